@@ -1,0 +1,116 @@
+#pragma once
+// The document model the parser builds and the result page reader walks: a browser-like tree of
+// nodes with the few queries a page reader needs (all elements in document order, class name,
+// tag name, inner HTML, rendered text, link address).
+//
+// Nodes live in arenas owned by the Document; a Node pointer stays valid as long as its Document
+// lives (also across moves of the Document). Strings are UTF-8. Nothing here recurses on depth.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/html/tags.h"
+
+namespace core::html {
+
+enum class NodeType : std::uint8_t { kDocument, kDoctype, kElement, kText, kComment, kFragment };
+enum class Namespace : std::uint8_t { kHtml, kSvg, kMathMl };
+
+struct Attribute {
+  std::string_view prefix;  // "xlink", "xml", "xmlns" on adjusted foreign attributes, else empty
+  std::string_view name;    // local name (lower case for HTML elements)
+  std::string_view value;
+};
+
+struct Node {
+  NodeType type = NodeType::kElement;
+  Namespace ns = Namespace::kHtml;
+  Tag tag = Tag::kUnknown;
+  Node* parent = nullptr;
+  Node* first_child = nullptr;
+  Node* last_child = nullptr;
+  Node* prev_sibling = nullptr;
+  Node* next_sibling = nullptr;
+  std::string_view name;  // element local name as written in the tree; doctype name
+  std::string_view data;  // text or comment data; doctype public identifier
+  std::string_view system_id;
+  bool has_public_id = false;
+  bool has_system_id = false;
+  std::uint32_t data_capacity = 0;  // bytes reserved after data for appends
+  const Attribute* attributes = nullptr;
+  std::uint32_t attribute_count = 0;
+  Node* template_content = nullptr;  // a <template>'s content fragment
+  // Position among Document::AllElements(): the element itself and its subtree's end (exclusive).
+  std::uint32_t element_index = 0;
+  std::uint32_t element_end = 0;
+
+  std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
+  bool IsElement() const { return type == NodeType::kElement; }
+  bool Is(Tag t) const { return type == NodeType::kElement && ns == Namespace::kHtml && tag == t; }
+};
+
+class Arena;
+
+class Document {
+ public:
+  Document();
+  ~Document();
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+
+  const Node& Root() const { return *root_; }
+  // The document's address, against which link addresses are resolved.
+  std::string_view Url() const { return url_; }
+  // document.all: every element in document order (template contents excluded, as in browsers).
+  const std::vector<const Node*>& AllElements() const { return all_elements_; }
+  // element.all: every element inside `element`, in document order.
+  std::span<const Node* const> Descendants(const Node& element) const;
+  // document.documentElement and document.body (the <body> or <frameset> child of <html>).
+  const Node* DocumentElement() const;
+  const Node* Body() const;
+  bool QuirksMode() const { return quirks_; }
+
+ private:
+  friend class TreeBuilder;
+  friend Document ParseDocument(std::string_view, std::string_view, struct ParseOptions);
+  void IndexElements();
+
+  std::unique_ptr<Arena> arena_;
+  Node* root_ = nullptr;
+  std::string url_;
+  std::vector<const Node*> all_elements_;
+  bool quirks_ = false;
+};
+
+struct ParseOptions {
+  // Browsers parse with scripting on, so <noscript> content is raw text.
+  bool scripting = true;
+};
+
+// Parses a whole UTF-8 document as a browser does. Invalid UTF-8 becomes U+FFFD.
+Document ParseDocument(std::string_view utf8, std::string_view url = {}, ParseOptions options = {});
+
+// Attribute value or nullopt when the element has no such attribute (HTML names are lower case).
+std::optional<std::string_view> GetAttribute(const Node& element, std::string_view name);
+// element.className: the whole class attribute, empty when there is none.
+std::string_view ClassName(const Node& element);
+// element.tagName: upper case for HTML elements, the qualified name as is for SVG and MathML.
+std::string TagName(const Node& element);
+// element.innerHTML, by the HTML fragment serialisation algorithm.
+std::string InnerHtml(const Node& element);
+// element.innerText: rendered text with collapsed white space and line breaks at block
+// boundaries, using each tag's default display (there is no style sheet).
+std::string InnerText(const Node& element);
+// document.body.innerText; empty when the document has no body.
+std::string BodyText(const Document& document);
+// a.href: the href attribute resolved against the document's address. nullopt for elements that
+// have no link property (only a, area, link and base have one); empty when href is absent.
+std::optional<std::string> LinkAddress(const Document& document, const Node& element);
+// The tree in the html5lib tree-construction test format ("| <html>" lines, two spaces a level).
+std::string DumpTree(const Document& document);
+
+}  // namespace core::html
