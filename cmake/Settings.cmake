@@ -23,5 +23,5 @@ if(VORLEK_SANITIZE AND NOT WIN32)
 endif()
 
 function(vorlek_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()

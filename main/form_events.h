@@ -1,0 +1,42 @@
+#pragma once
+// The handlers of Form1's events, one per concern; the window procedure only dispatches to them.
+#include <windows.h>
+
+struct Form;
+
+void CreateFormControls(Form& form);
+void ApplyFormDpi(Form& form, UINT dpi);
+// Subclasses the controls whose own messages Form1 must see (mailbox, Enter key, mouse presses).
+void AttachControlHandlers(Form& form);
+
+// Hint texts of WordText and Text4.
+void OnWordTextClicked(Form& form);
+void OnWordTextFocusLost(Form& form);
+void OnText4FocusGained(Form& form);
+void OnText4FocusLost(Form& form);
+
+// Search command and the worker's mailbox.
+void OnSearchButton(Form& form);
+void StopSearchWorker(int32_t processId);
+void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text);
+
+// Result list.
+void CommitResultRow(Form& form);
+void OnResultListMousePress(Form& form, bool rightButton);
+void OnResultRowClicked(Form& form, int row);
+void CheckAllRows(Form& form);
+void InvertAllChecks(Form& form);
+void CopyLinkWithoutLabel(Form& form, HWND box);
+void CopyWholeText(Form& form, HWND box);
+void OnPopMenuSave(Form& form);
+
+// Transfer command and the status box.
+void OnSaveButton(Form& form);
+void OnStatusBoxChanged(Form& form);
+
+// Magnet to torrent.
+void OnConvertFromRow(Form& form);
+void OnConvertFromText4(Form& form);
+
+// Help.
+void OnHelpButton(Form& form);

@@ -1,0 +1,134 @@
+// Form1's controls as laid out in twips, created in keyboard (Tab) order.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "main/form.h"
+#include "main/form_events.h"
+#include "main/layout.h"
+
+namespace {
+
+struct ControlSpec {
+  HWND Form::*field;
+  int id;
+  const wchar_t* windowClass;
+  const wchar_t* text;
+  int left, top, width, height;  // twips, in window client coordinates
+  DWORD style;
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kEdit = kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+// Labels lie beneath the controls created before them and are clipped by them.
+constexpr DWORD kLabel = kChild | SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS;
+
+// Creation order is z-order, which is the Tab order among the WS_TABSTOP controls.
+const ControlSpec kVisibleControls[] = {
+    {&Form::wordText, kIdWordText, WC_EDITW, kWordTextHint, 360, 360, 1935, 375, kEdit},
+    {&Form::command11, kIdCommand11, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
+    {&Form::listView1, kIdListView1, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
+     kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+    {&Form::command12, kIdCommand12, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
+    {&Form::mText, kIdMText, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
+    {&Form::tText, kIdTText, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
+    {&Form::command13, kIdCommand13, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
+    {&Form::command14, kIdCommand14, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
+    {&Form::command16, kIdCommand16, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
+    {&Form::command17, kIdCommand17, WC_BUTTONW, L"全选", 5640, 360, 975, 375, kButton},
+    {&Form::command18, kIdCommand18, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
+    {&Form::command19, kIdCommand19, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
+    {&Form::command20, kIdCommand20, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
+    {&Form::text4, kIdText4, WC_EDITW, kText4Hint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
+    {&Form::label3, kIdLabel3, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
+    {&Form::label1, kIdLabel1, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
+    // Last, so it lies beneath everything it frames and is clipped by it.
+    {&Form::frame3, kIdFrame3, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
+};
+
+// Never visible, but real child windows: the worker addresses them by handle.
+constexpr DWORD kHiddenEdit = WS_CHILD | WS_DISABLED | ES_CENTER | ES_AUTOHSCROLL;
+
+HWND CreateChild(const Form& form, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id) {
+  return CreateWindowExW(0, windowClass, text, style, 0, 0, 0, 0, form.window, HMENU(INT_PTR(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+HFONT CreateFormFont(UINT dpi) {
+  LOGFONTW font = {};
+  font.lfHeight = -MulDiv(9, int(dpi), 72);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  wcscpy_s(font.lfFaceName, L"Microsoft YaHei");
+  return CreateFontIndirectW(&font);
+}
+
+void LayOutVisibleControls(Form& form) {
+  for (const ControlSpec& spec : kVisibleControls) {
+    MoveChildTwips(form.*spec.field, spec.left, spec.top, spec.width, spec.height, form.dpi);
+    SendMessageW(form.*spec.field, WM_SETFONT, WPARAM(form.font), FALSE);
+  }
+}
+
+void SizeFormClientArea(Form& form) {
+  RECT frame = {0, 0, TwipsToPixels(12900, form.dpi), TwipsToPixels(7755, form.dpi)};
+  DWORD style = DWORD(GetWindowLongPtrW(form.window, GWL_STYLE));
+  DWORD exStyle = DWORD(GetWindowLongPtrW(form.window, GWL_EXSTYLE));
+  AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, form.dpi);
+  int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  // Centred on the monitor's work area when first shown.
+  MONITORINFO monitor = {sizeof monitor};
+  GetMonitorInfoW(MonitorFromWindow(form.window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  int x = work.left + (work.right - work.left - width) / 2;
+  int y = work.top + (work.bottom - work.top - height) / 2;
+  SetWindowPos(form.window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HMENU CreatePopMenu() {
+  HMENU pop = CreatePopupMenu();
+  AppendMenuW(pop, MF_STRING, kIdMenuSave, L"云盘保存");
+  AppendMenuW(pop, MF_STRING, kIdMenuCopyM, L"复制磁力链接");
+  AppendMenuW(pop, MF_STRING, kIdMenuCopyT, L"复制迅雷链接");
+  AppendMenuW(pop, MF_STRING, kIdMenuSaveTorrent, L"保存种子文件");
+  AppendMenuW(pop, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(pop, MF_STRING, kIdMenuInverse, L"反选");
+  AppendMenuW(pop, MF_STRING, kIdMenuCheckAll, L"全选");
+  return pop;
+}
+
+}  // namespace
+
+void MoveChildTwips(HWND child, int left, int top, int width, int height, UINT dpi) {
+  MoveWindow(child, TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
+             TwipsToPixels(height, dpi), FALSE);
+}
+
+void CreateFormControls(Form& form) {
+  form.dpi = GetDpiForWindow(form.window);
+  if (form.dpi == 0) form.dpi = 96;
+  form.font = CreateFormFont(form.dpi);
+  for (const ControlSpec& spec : kVisibleControls)
+    form.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
+  for (int slot = 0; slot < 6; ++slot)
+    form.msgText[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMsgText0 + slot);
+  form.command15 = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommand15);
+  form.text1 = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdText1);
+  form.popMenu = CreatePopMenu();
+  LayOutVisibleControls(form);
+  SizeFormClientArea(form);
+  AttachControlHandlers(form);
+}
+
+void ApplyFormDpi(Form& form, UINT dpi) {
+  form.dpi = dpi;
+  HFONT old = form.font;
+  form.font = CreateFormFont(dpi);
+  LayOutVisibleControls(form);
+  SizeFormClientArea(form);
+  if (old) DeleteObject(old);
+  InvalidateRect(form.window, nullptr, TRUE);
+}

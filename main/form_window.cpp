@@ -1,0 +1,161 @@
+// Form1's window procedure and the control subclasses: they only dispatch to the handlers.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "main/form.h"
+#include "main/form_events.h"
+#include "shared/wait.h"
+
+namespace {
+
+Form* FormOf(HWND hwnd) { return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+void OnCommand(Form& form, int id, int code) {
+  switch (id) {
+    case kIdCommand11: if (code == BN_CLICKED) OnSearchButton(form); break;
+    case kIdCommand12: if (code == BN_CLICKED) OnSaveButton(form); break;
+    case kIdCommand13: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.mText); break;
+    case kIdCommand14: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.tText); break;
+    case kIdCommand16: if (code == BN_CLICKED) InvertAllChecks(form); break;
+    case kIdCommand17: if (code == BN_CLICKED) CheckAllRows(form); break;
+    case kIdCommand18: if (code == BN_CLICKED) OnConvertFromRow(form); break;
+    case kIdCommand19: if (code == BN_CLICKED) OnHelpButton(form); break;
+    case kIdCommand20: if (code == BN_CLICKED) OnConvertFromText4(form); break;
+    case kIdWordText: if (code == EN_KILLFOCUS) OnWordTextFocusLost(form); break;
+    case kIdText4:
+      if (code == EN_SETFOCUS) OnText4FocusGained(form);
+      if (code == EN_KILLFOCUS) OnText4FocusLost(form);
+      break;
+    case kIdText1: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
+    case kIdMenuSave: OnPopMenuSave(form); break;
+    case kIdMenuCopyM: CopyWholeText(form, form.mText); break;
+    case kIdMenuCopyT: CopyWholeText(form, form.tText); break;
+    case kIdMenuSaveTorrent: OnConvertFromRow(form); break;
+    case kIdMenuInverse: InvertAllChecks(form); break;
+    case kIdMenuCheckAll: CheckAllRows(form); break;
+    default: break;
+  }
+}
+
+LRESULT OnNotify(Form& form, const NMHDR& header) {
+  if (header.hwndFrom == form.listView1 && (header.code == NM_CLICK || header.code == NM_RCLICK)) {
+    const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
+  }
+  return 0;
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* form = static_cast<Form*>(create->lpCreateParams);
+    form->window = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
+  }
+  Form* form = FormOf(hwnd);
+  if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(*form, LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(*form, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_DPICHANGED:
+      ApplyFormDpi(*form, HIWORD(wParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      // Labels and the frame on the window's own background.
+      SetBkMode(HDC(wParam), TRANSPARENT);
+      return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+// Mailbox boxes: every write of a slot is seen, also one that leaves the text as it was.
+LRESULT CALLBACK MailboxSlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR slot,
+                                 DWORD_PTR formData) {
+  if (message != WM_SETTEXT) return DefSubclassProc(hwnd, message, wParam, lParam);
+  LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+  OnMailboxSlotWritten(*reinterpret_cast<Form*>(formData), int(slot), reinterpret_cast<const wchar_t*>(lParam));
+  return result;
+}
+
+// The commit button: the worker's click commits exactly one row, whatever the button's visibility.
+LRESULT CALLBACK CommitButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
+  if (message != BM_CLICK) return DefSubclassProc(hwnd, message, wParam, lParam);
+  CommitResultRow(*reinterpret_cast<Form*>(formData));
+  return 0;
+}
+
+LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
+  Form& form = *reinterpret_cast<Form*>(formData);
+  switch (message) {
+    case WM_GETDLGCODE:
+      // Enter reaches the box as a character instead of being taken by the dialog navigation.
+      if (lParam && reinterpret_cast<MSG*>(lParam)->message == WM_KEYDOWN && wParam == VK_RETURN)
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
+      break;
+    case WM_CHAR:
+      if (wParam == VK_RETURN) OnSearchButton(form);
+      break;
+    case WM_LBUTTONUP: {
+      LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      OnWordTextClicked(form);
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
+  // The press is recorded before the list's own handling, which reports the row click.
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+    OnResultListMousePress(*reinterpret_cast<Form*>(formData), message == WM_RBUTTONDOWN);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void AttachControlHandlers(Form& form) {
+  auto data = DWORD_PTR(&form);
+  for (size_t slot = 0; slot < form.msgText.size(); ++slot)
+    SetWindowSubclass(form.msgText[slot], MailboxSlotProc, slot, data);
+  SetWindowSubclass(form.command15, CommitButtonProc, 0, data);
+  SetWindowSubclass(form.wordText, WordTextProc, 0, data);
+  SetWindowSubclass(form.listView1, ResultListProc, 0, data);
+}
+
+Form* CreateForm(HINSTANCE instance) {
+  WNDCLASSEXW windowClass = {sizeof windowClass};
+  windowClass.lpfnWndProc = FormProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kFormClassName;
+  if (!RegisterClassExW(&windowClass)) return nullptr;
+
+  auto* form = new Form;
+  // Fixed single border, no minimize or maximize box: the window cannot be resized.
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  if (!CreateWindowExW(WS_EX_CONTROLPARENT, kFormClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                       nullptr, nullptr, instance, form)) {
+    delete form;
+    return nullptr;
+  }
+  CreateFormControls(*form);
+  SetDialogNavigationWindow(form->window);
+  return form;
+}
+
+void ShowForm(Form& form) {
+  ShowWindow(form.window, SW_SHOWNORMAL);
+  UpdateWindow(form.window);
+  SetFocus(form.command11);
+}

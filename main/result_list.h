@@ -1,0 +1,14 @@
+#pragma once
+// Reading and resetting the result list, for the commands that work on its rows.
+#include <windows.h>
+
+#include <string>
+
+struct Form;
+
+void SetUpResultListColumns(Form& form);
+void ClearResultList(Form& form);
+int ResultRowCount(const Form& form);
+// Rows and columns count from 0 here.
+std::wstring LvGetCellText(HWND list, int row, int column);
+bool LvIsChecked(HWND list, int row);

@@ -1,0 +1,56 @@
+#include "shared/process.h"
+
+#include <vector>
+
+#include "core/worker_protocol.h"
+#include "shared/handles.h"
+#include "shared/wide.h"
+
+std::string EnvironmentVariable(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return Narrow(value);
+}
+
+std::string OwnProgramPath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string ProgramFolder() {
+  std::string path = OwnProgramPath();
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+uint32_t StartProgram(const std::string& applicationPath, const std::string& commandLine, int showState) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = WORD(showState);
+  PROCESS_INFORMATION info = {};
+  std::wstring application = Widen(applicationPath);
+  std::wstring line = Widen(commandLine);  // CreateProcessW may write into its command line
+  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return 0;
+  UniqueHandle process(info.hProcess);
+  UniqueHandle thread(info.hThread);
+  return info.dwProcessId;
+}
+
+uint32_t StartProgramFile(const std::string& path, int showState) {
+  return StartProgram(path, core::QuoteProgramPath(path), showState);
+}
+
+void TerminateProcessById(uint32_t processId) {
+  UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+  if (process) TerminateProcess(process.Get(), 0);
+}
