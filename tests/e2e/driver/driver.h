@@ -1,0 +1,12 @@
+// The UI driver in one include: tests act on the programs under test as a user would.
+#pragma once
+
+#include "driver/clipboard.h"
+#include "driver/dialog.h"
+#include "driver/files.h"
+#include "driver/handle.h"
+#include "driver/input.h"
+#include "driver/listview.h"
+#include "driver/process.h"
+#include "driver/wait.h"
+#include "driver/window.h"
