@@ -1,0 +1,93 @@
+#pragma once
+// The browser layer: our stand-in for a hidden embedded browser control. A navigation is fetched
+// with WinINet on a background thread, decoded by its charset, parsed by the core's HTML parser and
+// handed to the owning window's thread as a posted document-complete message. No script runs, no
+// dialog is ever shown (the browser is always silent), and the programs' own logic stays on the
+// UI thread: the background thread touches no window except through PostMessage.
+//
+// How an owner uses it (the window procedure only dispatches):
+//
+//   case kDocumentCompleteMessage:
+//     if (const DocumentComplete* done = form.webBrowser4.Accept(TakeDocumentComplete(lParam)))
+//       OnConversionPageComplete(form, *done);
+//
+// With several browsers on one window, route by DocumentCompleteBrowserId(wParam) first; every
+// message must be taken with TakeDocumentComplete, also when no browser wants it, so that its
+// document is freed.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/html/document.h"
+
+// Posted to the owner window. wParam: the id of the browser that posted it; lParam: the event,
+// owned by whoever takes it with TakeDocumentComplete.
+inline constexpr UINT kDocumentCompleteMessage = WM_APP + 0x2B0;
+
+// A finished navigation, as the document-complete event of a browser reports it.
+struct DocumentComplete {
+  int browserId = 0;
+  std::uint64_t navigation = 0;  // which Navigate call this answers; stale ones are discarded
+  // Whether the top-level frame completed (not a frame or sub-document). We load no frames, so it
+  // is always true; handlers still test it, as they would with a real browser.
+  bool topLevel = true;
+  // The completed address: the requested one after any redirects the server made.
+  std::string url;
+  // The parsed page. When the server could not be reached the browser completes with an empty
+  // document at the requested address, as a browser completes with its own error page; an empty
+  // document holds no element a page reader looks for.
+  core::html::Document document;
+  bool failed = false;  // the server could not be reached; `document` is the empty error page
+};
+
+// Takes ownership of the event carried by a kDocumentCompleteMessage.
+std::unique_ptr<DocumentComplete> TakeDocumentComplete(LPARAM lParam);
+inline int DocumentCompleteBrowserId(WPARAM wParam) { return int(wParam); }
+
+class Browser {
+ public:
+  // `owner` receives kDocumentCompleteMessage with `id` in wParam.
+  Browser(HWND owner, int id);
+  ~Browser();
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+
+  // Starts loading `url`. A new navigation replaces the pending one: the older result is discarded
+  // when it arrives. In cancel-every-navigation mode the navigation is refused and nothing loads.
+  void Navigate(const std::string& url);
+
+  // A browser that cancels every navigation it is asked for, before anything is fetched: the
+  // target into which pop-up windows are directed, so that they load nowhere.
+  void SetCancelEveryNavigation(bool cancel) { cancelEveryNavigation_ = cancel; }
+  bool CancelsEveryNavigation() const { return cancelEveryNavigation_; }
+
+  // Takes a posted completion. Returns the completion, now held by this browser as its current
+  // document, or nullptr when it is not this browser's or answers a navigation since replaced.
+  const DocumentComplete* Accept(std::unique_ptr<DocumentComplete> event);
+
+  // The document the browser holds: the last accepted completion (an empty document before that).
+  const core::html::Document& CurrentDocument() const;
+  // The address of the current document; empty before the first completion.
+  std::string LocationUrl() const;
+  // document.body.innerText of the current document.
+  std::string BodyText() const;
+
+  int Id() const { return id_; }
+  HWND Owner() const { return owner_; }
+
+ private:
+  struct Fetch;  // one navigation in flight, shared with its thread
+
+  HWND owner_;
+  int id_;
+  bool cancelEveryNavigation_ = false;
+  std::uint64_t latestNavigation_ = 0;
+  std::shared_ptr<Fetch> pending_;
+  std::unique_ptr<DocumentComplete> current_;
+};
+
+// The whole fetch-decode-parse step the background thread runs, callable on any thread (tests and
+// tools use it directly). Returns nullptr for a page that stalls, which never completes.
+std::unique_ptr<DocumentComplete> LoadDocument(const std::string& url);
