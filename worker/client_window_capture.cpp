@@ -1,0 +1,81 @@
+// Probing a client window's image: PrintWindow draws it into a memory surface the size of the
+// worker's picture box, and the core's counting rule reads the surface's pixels.
+#include <windows.h>
+
+#include <optional>
+
+#include "shared/handles.h"
+#include "shared/wait.h"
+#include "worker/client_automation.h"
+#include "worker/worker_form.h"
+
+namespace {
+
+// The picture box Picture1 measures 9375 × 12015 twips; every probe point lies inside it.
+constexpr int kSurfaceWidthTwips = 9375;
+constexpr int kSurfaceHeightTwips = 12015;
+
+int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
+
+// A top-down 32-bit DIB section selected into a memory DC: PrintWindow draws into it and its
+// bits are read in place, without a GetPixel call per point.
+class CaptureSurface {
+ public:
+  CaptureSurface(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_.Reset(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap_ && dc_) {
+      bits_ = static_cast<const uint32_t*>(bits);
+      selected_.emplace(dc_.Get(), bitmap_.Get());
+    }
+  }
+
+  // The window's current image, drawn over a white surface so nothing of an earlier capture stays
+  // where this window draws nothing.
+  core::PixelImage Draw(HWND window) {
+    if (!bits_) return {};
+    RECT whole{0, 0, width_, height_};
+    FillRect(dc_.Get(), &whole, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    PrintWindow(window, dc_.Get(), 0);
+    GdiFlush();
+    return core::PixelImage{bits_, width_, height_};
+  }
+
+ private:
+  int width_;
+  int height_;
+  UniqueMemoryDc dc_;
+  UniqueGdiObject bitmap_;
+  std::optional<SelectedObject> selected_;
+  const uint32_t* bits_ = nullptr;
+};
+
+class CapturedWindow : public core::ProbeTarget {
+ public:
+  CapturedWindow(HWND window, CaptureSurface& surface) : window_(window), surface_(surface) {}
+  core::PixelImage Capture() override { return surface_.Draw(window_); }
+  bool WindowExists() override { return IsWindow(window_) != FALSE; }
+  void Pause(int ms) override { WaitWithEvents(ms); }
+
+ private:
+  HWND window_;
+  CaptureSurface& surface_;
+};
+
+}  // namespace
+
+int ScanWindowForColour(WorkerForm& worker, HWND window, core::ProbeRect rect, core::ColorRef colour, int captures,
+                        int required) {
+  UINT dpi = GetDpiForWindow(worker.window);
+  if (dpi == 0) dpi = USER_DEFAULT_SCREEN_DPI;
+  CaptureSurface surface(TwipsToPixels(kSurfaceWidthTwips, dpi), TwipsToPixels(kSurfaceHeightTwips, dpi));
+  CapturedWindow target(window, surface);
+  return core::ScanForColour(target, rect, colour, captures, required);
+}
