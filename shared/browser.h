@@ -79,6 +79,7 @@ class Browser {
 
  private:
   struct Fetch;  // one navigation in flight, shared with its thread
+  static DWORD WINAPI RunFetch(void* fetch);
 
   HWND owner_;
   int id_;

@@ -1,6 +1,93 @@
-// Search mode: result pages of the torrent site, read item by item.
-#include "worker/modes.h"
+// Search mode: result pages of the torrent site, read item by item and handed to the main window.
+#include <string>
 
-// SEAM: the browser layer and the result page reader arrive with the search work; until then a
-// search worker sends nothing and ends by its time limit.
-void OpenSearchPage(WorkerForm&, const std::string&) {}
+#include "core/result_page_reader.h"
+#include "core/url_encoding.h"
+#include "shared/browser.h"
+#include "shared/controls.h"
+#include "worker/modes.h"
+#include "worker/window_messages.h"
+#include "worker/worker_form.h"
+
+namespace {
+
+// Scheme, host and path prefix of the torrent site; its addresses contain "bt".
+constexpr char kTorrentSiteRoot[] = VORLEK_TORRENT_SITE_ROOT;
+
+HWND SlotWindow(const WorkerForm& worker, int slot) { return HwndFromInt32(worker.command.searchHandles[size_t(slot)]); }
+HWND CommitWindow(const WorkerForm& worker) { return HwndFromInt32(worker.command.searchHandles[core::kSlotCount]); }
+
+// One row into the main window's mailbox. The main window tells a row from the end marker by the
+// order of the writes (slot 5 always comes first), so the order is part of the protocol.
+void SendResultRow(const WorkerForm& worker, const core::ResultRow& row) {
+  static constexpr int kSendOrder[] = {core::kSlotHeat,      core::kSlotMagnet,   core::kSlotTitle,
+                                       core::kSlotDateAdded, core::kSlotFileSize, core::kSlotThunder};
+  for (int slot : kSendOrder) SendTextToWindow(SlotWindow(worker, slot), row.slots[size_t(slot)]);
+  ClickButtonWindow(CommitWindow(worker));
+}
+
+// No further page: the main window learns that the search is over, and the worker ends at once,
+// so nothing after the pager is read.
+[[noreturn]] void EndSearch(const WorkerForm& worker) {
+  SendTextToWindow(SlotWindow(worker, core::kSlotTitle), std::string(core::kEndOfSearchMarker));
+  EndWorker();
+}
+
+class RowSender final : public core::ResultPageVisitor {
+ public:
+  explicit RowSender(WorkerForm& worker) : worker_(worker) {}
+
+  bool OnResultRow(const core::ResultRow& row) override {
+    SendResultRow(worker_, row);
+    return true;
+  }
+
+  bool OnPager(std::string_view pagerMarkup) override {
+    core::PagerDecision decision = core::FollowNextPage(pagerMarkup);
+    switch (decision.kind) {
+      case core::PagerDecision::Kind::kNavigate:
+        // The walk goes on over the document it holds; the next page's walk starts when that page
+        // completes, which cannot happen before this walk has returned to the message loop.
+        worker_.webBrowser1->Navigate(kTorrentSiteRoot + decision.address);
+        return true;
+      case core::PagerDecision::Kind::kEndSearch:
+        EndSearch(worker_);
+      case core::PagerDecision::Kind::kStop:
+        return true;
+    }
+    return true;
+  }
+
+ private:
+  WorkerForm& worker_;
+};
+
+// Walks the document WebBrowser1 holds. It never pumps the worker's messages (the sends to the
+// main window do not dispatch posted messages either), so no timer tick or page completion runs in
+// the middle of a walk.
+void ReadResultPage(WorkerForm& worker) {
+  RowSender sender(worker);
+  core::WalkResultPage(worker.webBrowser1->CurrentDocument(), sender);
+}
+
+}  // namespace
+
+void OpenSearchPage(WorkerForm& worker, const std::string& keyword) {
+  // The keyword is one path segment, whatever it holds: "/", "?", "#" or "%" in it cannot lead the
+  // browser to another address of the site or elsewhere.
+  worker.webBrowser1->Navigate(core::SearchPageAddress(kTorrentSiteRoot, keyword, 1));
+}
+
+void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event) {
+  if (!event) return;
+  Browser* browser = event->browserId == kWebBrowser1   ? worker.webBrowser1.get()
+                     : event->browserId == kWebBrowser3 ? worker.webBrowser3.get()
+                                                        : nullptr;
+  if (!browser) return;
+  const DocumentComplete* done = browser->Accept(std::move(event));
+  if (!done || browser != worker.webBrowser1.get()) return;
+  if (!core::IsResultPageAddress(done->url) || !done->topLevel) return;
+  // A page the server never answered is completed empty; there is nothing in it to read, and the
+  // time limit ends the search as it would for a page that never completes.
+  ReadResultPage(worker);
+}

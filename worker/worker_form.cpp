@@ -1,6 +1,7 @@
 #include "worker/worker_form.h"
 
 #include "shared/controls.h"
+#include "worker/modes.h"
 #include "worker/window_messages.h"
 
 WorkerForm& TheWorker() {
@@ -26,6 +27,9 @@ LRESULT CALLBACK WorkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
       OnTimer(TheWorker(), wParam);
       return 0;
+    case kDocumentCompleteMessage:
+      OnBrowserDocumentComplete(TheWorker(), TakeDocumentComplete(lParam));
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -45,6 +49,13 @@ HWND CreateWorkerWindow(HINSTANCE instance) {
   // A tool window is never on the task bar; it is never shown either.
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWorkerClassName, kWorkerDesignCaption, WS_POPUP, 0, 0, 625, 801,
                                 nullptr, nullptr, instance, nullptr);
-  TheWorker().window = window;
+  WorkerForm& worker = TheWorker();
+  worker.window = window;
+  if (window) {
+    // Both browsers are silent: this layer never shows a dialog.
+    worker.webBrowser1 = std::make_unique<Browser>(window, kWebBrowser1);
+    worker.webBrowser3 = std::make_unique<Browser>(window, kWebBrowser3);
+    worker.webBrowser3->SetCancelEveryNavigation(true);
+  }
   return window;
 }

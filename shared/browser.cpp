@@ -1,0 +1,94 @@
+#include "shared/browser.h"
+
+#include <utility>
+#include <vector>
+
+#include "shared/browser_fetch.h"
+#include "shared/handles.h"
+
+// One navigation in flight. Shared by the browser and its thread, so that either may go first.
+struct Browser::Fetch {
+  HWND owner = nullptr;
+  int browserId = 0;
+  std::uint64_t navigation = 0;
+  std::string url;
+  FetchCancel cancel;
+  UniqueHandle thread;
+};
+
+namespace {
+
+// How long a closing browser waits for its threads. Their network calls were aborted, so they end
+// at once unless they are parsing a page; a thread still busy after this holds only its own
+// shared state and posts nothing.
+constexpr DWORD kThreadJoinMs = 5000;
+
+}  // namespace
+
+DWORD WINAPI Browser::RunFetch(void* parameter) {
+  std::shared_ptr<Fetch> fetch = std::move(*static_cast<std::shared_ptr<Fetch>*>(parameter));
+  delete static_cast<std::shared_ptr<Fetch>*>(parameter);
+
+  std::unique_ptr<DocumentComplete> event = LoadDocumentCancellable(fetch->url, fetch->cancel);
+  if (!event) return 0;  // stalled or abandoned: a browser never completes such a page
+  event->browserId = fetch->browserId;
+  event->navigation = fetch->navigation;
+  event->topLevel = true;
+
+  // Posting under the lock: once the owner has abandoned the fetch, nothing more reaches its window.
+  std::lock_guard lock(fetch->cancel.Mutex());
+  if (fetch->cancel.AbandonedLocked()) return 0;
+  if (PostMessageW(fetch->owner, kDocumentCompleteMessage, WPARAM(fetch->browserId), LPARAM(event.get())))
+    event.release();  // the owner's thread takes it with TakeDocumentComplete
+  return 0;
+}
+
+std::unique_ptr<DocumentComplete> TakeDocumentComplete(LPARAM lParam) {
+  return std::unique_ptr<DocumentComplete>(reinterpret_cast<DocumentComplete*>(lParam));
+}
+
+Browser::Browser(HWND owner, int id) : owner_(owner), id_(id) {}
+
+Browser::~Browser() {
+  if (!pending_) return;
+  pending_->cancel.Abandon();
+  if (pending_->thread) WaitForSingleObject(pending_->thread.Get(), kThreadJoinMs);
+}
+
+void Browser::Navigate(const std::string& url) {
+  // The before-navigate decision: this browser refuses every navigation and keeps what it holds.
+  if (cancelEveryNavigation_) return;
+
+  // The pending navigation is replaced: it delivers nothing, and its network calls are aborted so
+  // that its thread ends soon.
+  if (pending_) pending_->cancel.Abandon();
+
+  auto fetch = std::make_shared<Fetch>();
+  fetch->owner = owner_;
+  fetch->browserId = id_;
+  fetch->navigation = ++latestNavigation_;
+  fetch->url = url;
+  auto* handoff = new std::shared_ptr<Fetch>(fetch);
+  fetch->thread.Reset(CreateThread(nullptr, 0, RunFetch, handoff, 0, nullptr));
+  if (!fetch->thread) {
+    delete handoff;
+    return;
+  }
+  pending_ = std::move(fetch);
+}
+
+const DocumentComplete* Browser::Accept(std::unique_ptr<DocumentComplete> event) {
+  if (!event || event->browserId != id_ || event->navigation != latestNavigation_) return nullptr;
+  pending_.reset();
+  current_ = std::move(event);
+  return current_.get();
+}
+
+const core::html::Document& Browser::CurrentDocument() const {
+  static const core::html::Document blank = core::html::ParseDocument("", "about:blank");
+  return current_ ? current_->document : blank;
+}
+
+std::string Browser::LocationUrl() const { return current_ ? current_->url : std::string(); }
+
+std::string Browser::BodyText() const { return core::html::BodyText(CurrentDocument()); }
