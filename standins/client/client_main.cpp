@@ -92,6 +92,12 @@ int AskRunningClientToShow() {
   return 1;
 }
 
+// The start's show state, without activation (see OpenClientWindow).
+int InactiveShowCommand(int showCommand) {
+  bool minimized = showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE;
+  return minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE;
+}
+
 void OpenStartWindow(ClientState& state, int showCommand) {
   switch (state.script.start) {
     case StartMode::Login: OpenClientWindow(state, WindowKind::Login); break;
@@ -100,7 +106,7 @@ void OpenStartWindow(ClientState& state, int showCommand) {
       state.events.Write(NameOf(WindowKind::Main), "created", "not shown");
       break;
     case StartMode::Minimized: OpenClientWindow(state, WindowKind::Main, SW_SHOWMINNOACTIVE); break;
-    case StartMode::Normal: OpenClientWindow(state, WindowKind::Main, showCommand); break;
+    case StartMode::Normal: OpenClientWindow(state, WindowKind::Main, InactiveShowCommand(showCommand)); break;
   }
 }
 

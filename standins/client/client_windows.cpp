@@ -157,14 +157,19 @@ bool RegisterClientClasses(HINSTANCE instance) {
 HWND CreateClientWindow(ClientState& state, WindowKind kind) {
   const WindowShape& shape = ShapeOf(kind);
   Creation creation{&state, kind};
-  HWND window = CreateWindowExW(0, shape.className, shape.title, WS_POPUP | WS_CLIPCHILDREN, shape.x, shape.y,
-                                shape.width, shape.height, nullptr, nullptr, state.instance, &creation);
-  state.Window(kind) = window;
-  if (window && kind == WindowKind::Download) CreateLinkEdit(state, window);
+  HWND window = CreateWindowExW(0, shape.className, L"", WS_POPUP | WS_CLIPCHILDREN, shape.x, shape.y, shape.width,
+                                shape.height, nullptr, nullptr, state.instance, &creation);
+  if (!window) return nullptr;
+  if (kind == WindowKind::Download) CreateLinkEdit(state, window);
+  // The title comes last: whoever finds the window by its title finds it complete, link box
+  // included.
+  SetWindowTextW(window, shape.title);
   return window;
 }
 
 void OpenClientWindow(ClientState& state, WindowKind kind, int showCommand) {
+  // Under Wine without a window manager, a window that was ever activated is handed to the
+  // (absent) manager, and destroying it then stalls for two seconds; windows open inactive.
   HWND window = state.Window(kind);
   if (!window) window = CreateClientWindow(state, kind);
   if (!window) {

@@ -13,7 +13,7 @@ bool RegisterClientClasses(HINSTANCE instance);
 HWND CreateClientWindow(ClientState& state, WindowKind kind);
 
 // Creates the window if needed and shows it; the event log records "opened".
-void OpenClientWindow(ClientState& state, WindowKind kind, int showCommand = SW_SHOW);
+void OpenClientWindow(ClientState& state, WindowKind kind, int showCommand = SW_SHOWNOACTIVATE);
 
 // Destroys the window of that kind, if open, and records why.
 void CloseClientWindow(ClientState& state, WindowKind kind, std::string_view reason);
