@@ -1,0 +1,73 @@
+#include "core/magnet_link.h"
+
+#include "core/bencode.h"
+#include "core/text.h"
+
+namespace core {
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Byte offset where the character numbered `count` (from 0) starts; the size when there are fewer.
+size_t OffsetOfCharacter(std::string_view text, size_t count) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsContinuationByte(text[i])) continue;
+    if (seen == count) return i;
+    ++seen;
+  }
+  return text.size();
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string DropLeadingCharacters(std::string_view text, size_t count) {
+  return std::string(text.substr(OffsetOfCharacter(text, count)));
+}
+
+std::string LinkFromRowBox(std::string_view boxText) { return DropLeadingCharacters(boxText, 5); }
+
+std::string LinkFromPastedBox(std::string_view boxText) {
+  if (boxText.substr(0, 10) == "magnet:?xt") return std::string(boxText);
+  return DropLeadingCharacters(boxText, 5);
+}
+
+bool IsAcceptedMagnetLink(std::string_view link) {
+  return link.find(kMagnetHashPrefix) != std::string_view::npos && CountCodePoints(link) == kAcceptedMagnetLength;
+}
+
+std::string MagnetInfoHash(std::string_view link) {
+  const size_t characters = CountCodePoints(link);
+  if (characters <= kInfoHashLength) return std::string(link);
+  return DropLeadingCharacters(link, characters - kInfoHashLength);
+}
+
+std::string ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash) {
+  return "http://" + std::string(makerHost) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" +
+         std::string(infoHash);
+}
+
+bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerHost) {
+  return documentAddress.find(std::string(makerHost) + "/downclient.asp?") != std::string_view::npos;
+}
+
+bool IsConversionAnswer(std::string_view bodyText) { return CountCodePoints(bodyText) == kConversionAnswerLength; }
+
+std::optional<std::string_view> TorrentInfoBytes(std::string_view torrent) {
+  TorrentSummary summary;
+  std::string error;
+  if (!ReadTorrentSummary(torrent, summary, error)) return std::nullopt;
+  return torrent.substr(summary.info_begin, summary.info_end - summary.info_begin);
+}
+
+bool InfoHashesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+}  // namespace core

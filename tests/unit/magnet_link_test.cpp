@@ -1,0 +1,118 @@
+#include "core/magnet_link.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/bencode.h"
+#include "core/sha1.h"
+
+namespace core {
+namespace {
+
+const std::string kHash = "0123456789abcdef0123456789ABCDEF01234567";
+const std::string kLink = "magnet:?xt=urn:btih:" + kHash;
+
+TEST(MagnetLink, AcceptanceTable) {
+  struct Case {
+    const char* name;
+    std::string link;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"plain form", kLink, true},
+      {"with display name", kLink + "&dn=name", false},
+      {"with tracker", kLink + "&tr=udp://t", false},
+      {"32-character hash", "magnet:?xt=urn:btih:" + kHash.substr(0, 32), false},
+      {"upper-case prefix", "MAGNET:?XT=URN:BTIH:" + kHash, false},
+      {"60 characters, prefix inside", "xmagnet:?xt=urn:btih" + kHash, true},
+      {"hint text", "需要转换的磁力链接后点左侧的转换按钮", false},
+      {"empty", "", false},
+      // Characters, not bytes: 60 characters of which some are Chinese.
+      {"60 characters with Chinese", "magnet:?xt=urn:btih:" + kHash.substr(0, 38) + "链接", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsAcceptedMagnetLink(c.link), c.accepted) << c.name;
+}
+
+TEST(MagnetLink, InfoHashIsTheLast40CharactersUnchanged) {
+  EXPECT_EQ(MagnetInfoHash(kLink), kHash);
+  EXPECT_EQ(MagnetInfoHash("xmagnet:?xt=urn:btih" + kHash), kHash);
+}
+
+TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
+  struct Case {
+    const char* name;
+    std::string box;
+    std::string fromRow;
+    std::string fromPasted;
+  };
+  const Case cases[] = {
+      {"labelled link", "磁力链接：" + kLink, kLink, kLink},
+      {"bare link", kLink, kLink.substr(5), kLink},
+      {"hint", "粘贴需要转换的磁力链接后点左侧的转换按钮", "换的磁力链接后点左侧的转换按钮",
+       "换的磁力链接后点左侧的转换按钮"},
+      {"initial row box", "磁力链接", "", ""},
+      {"shorter than the label", "ab", "", ""},
+      {"magnet without xt", "magnet:?dn=x", "t:?dn=x", "t:?dn=x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LinkFromRowBox(c.box), c.fromRow) << c.name;
+    EXPECT_EQ(LinkFromPastedBox(c.box), c.fromPasted) << c.name;
+  }
+}
+
+TEST(MagnetLink, ServiceAddressAndAnswer) {
+  EXPECT_EQ(ConversionServiceAddress("127.0.0.1:18432", kHash),
+            "http://127.0.0.1:18432/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + kHash);
+  EXPECT_TRUE(IsConversionServicePage(ConversionServiceAddress("h:1", kHash), "h:1"));
+  EXPECT_FALSE(IsConversionServicePage("http://h:1/mirtel/tj.html", "h:1"));
+  EXPECT_FALSE(IsConversionServicePage("http://other/downclient.asp?url=x", "h:1"));
+  EXPECT_TRUE(IsConversionAnswer(std::string(75, 'a')));
+  EXPECT_FALSE(IsConversionAnswer(std::string(74, 'a')));
+  EXPECT_FALSE(IsConversionAnswer(std::string(76, 'a')));
+  EXPECT_FALSE(IsConversionAnswer("error: no torrent for this link"));
+}
+
+TEST(MagnetLink, InfoHashesCompareWithoutCase) {
+  EXPECT_TRUE(InfoHashesEqual("abcdef0123", "ABCDEF0123"));
+  EXPECT_FALSE(InfoHashesEqual("abcdef0123", "abcdef0124"));
+  EXPECT_FALSE(InfoHashesEqual("abc", "abcd"));
+}
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(VORLEK_TEST_DATA_DIR) + "/torrents/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The conversion checks a downloaded file by the SHA-1 of its info dictionary's bytes; these are
+// the magnet hashes of the fixture torrents, computed independently with a Python bencode reader.
+TEST(MagnetLink, InfoSpanHashOfFixtureTorrents) {
+  struct Case {
+    const char* name;
+    const char* infoHash;
+  };
+  const Case cases[] = {
+      {"alice.torrent", "722FE65B2AA26D14F35B4AD627D20236E481D924"},
+      {"bunny.torrent", "af8f10f30bf9aefecf3686922bfa0d5bd290a395"},
+      {"folder.torrent", "b88da2caac6648e6c7d7687e3f89085f7e230e6b"},
+      {"leaves.torrent", "d2474e86c95b19b8bcfdb92bc12c9d44667cfa36"},
+      {"numbers.torrent", "89d97c2261a21b040cf11caa661a3ba7233bb7e6"},
+  };
+  for (const Case& c : cases) {
+    const char* name = c.name;
+    const std::string bytes = ReadFixture(name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    const std::optional<std::string_view> info = TorrentInfoBytes(bytes);
+    ASSERT_TRUE(info.has_value()) << name;
+    const std::string hex = Sha1Hex(*info);
+    EXPECT_TRUE(InfoHashesEqual(hex, c.infoHash)) << name << ": " << hex;
+  }
+  // Well-formed bencode whose info dictionary lacks its name is no torrent to keep.
+  EXPECT_FALSE(TorrentInfoBytes(ReadFixture("corrupt.torrent")).has_value());
+  EXPECT_FALSE(TorrentInfoBytes("").has_value());
+  EXPECT_FALSE(TorrentInfoBytes("<html>404</html>").has_value());
+}
+
+}  // namespace
+}  // namespace core
