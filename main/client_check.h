@@ -1,0 +1,16 @@
+#pragma once
+// Making sure the cloud drive's desktop client runs and shows its main window before a save run.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+struct Form;
+
+// 0: the client is ready, go on. 1: stop; the user has already been told why.
+int EnsureClientReady(Form& form);
+
+// Id of the process that owns the window; 0 when it cannot be found.
+uint32_t ProcessIdOfWindow(HWND window);
+// Full path of the process's program file; empty when the process cannot be read.
+std::string ProcessImagePath(uint32_t processId);
