@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64 xvfb xauth fonts-wqy-microhei
   googletest libgtest-dev libbenchmark-dev
-  libsqlite3-dev libssl-dev libcpp-httplib-dev libgumbo-dev zlib1g-dev
+  libsqlite3-dev libssl-dev libcpp-httplib-dev libgumbo-dev zlib1g-dev pkg-config
   osslsigncode x11-apps x11-utils imagemagick
 )
 
