@@ -47,6 +47,7 @@ struct Node {
   // Position among Document::AllElements(): the element itself and its subtree's end (exclusive).
   std::uint32_t element_index = 0;
   std::uint32_t element_end = 0;
+  bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
 
   std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
   bool IsElement() const { return type == NodeType::kElement; }

@@ -1,0 +1,209 @@
+// innerText without a style engine: each tag's default display decides whether it is hidden, a
+// block (line breaks around it), a paragraph (a blank line around it), a table cell or row, or
+// inline; white space collapses as under "white-space: normal" except in preformatted elements.
+#include <string>
+#include <vector>
+
+#include "core/html/document.h"
+#include "core/html/text_util.h"
+
+namespace core::html {
+namespace {
+
+enum class Display { kNone, kInline, kBlock, kParagraph, kCell, kRow, kPreformatted };
+
+Display DefaultDisplay(const Node* n) {
+  if (n->ns != Namespace::kHtml) return Display::kInline;
+  if (GetAttribute(*n, "hidden")) return Display::kNone;
+  switch (n->tag) {
+    case Tag::kHead: case Tag::kTitle: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate:
+    case Tag::kMeta: case Tag::kLink: case Tag::kBase: case Tag::kBasefont: case Tag::kNoscript:
+    case Tag::kArea: case Tag::kDatalist: case Tag::kParam: case Tag::kSource: case Tag::kTrack:
+    case Tag::kRp: case Tag::kNoembed: case Tag::kNoframes:
+      return Display::kNone;
+    case Tag::kInput: {
+      auto type = GetAttribute(*n, "type");
+      return type && EqualsIgnoringAsciiCase(*type, "hidden") ? Display::kNone : Display::kInline;
+    }
+    case Tag::kP:
+      return Display::kParagraph;
+    case Tag::kPre: case Tag::kListing: case Tag::kPlaintext: case Tag::kXmp: case Tag::kTextarea:
+      return Display::kPreformatted;
+    case Tag::kTd: case Tag::kTh:
+      return Display::kCell;
+    case Tag::kTr:
+      return Display::kRow;
+    case Tag::kHtml: case Tag::kBody: case Tag::kAddress: case Tag::kArticle: case Tag::kAside:
+    case Tag::kBlockquote: case Tag::kCenter: case Tag::kDd: case Tag::kDetails: case Tag::kDialog:
+    case Tag::kDir: case Tag::kDiv: case Tag::kDl: case Tag::kDt: case Tag::kFieldset:
+    case Tag::kFigcaption: case Tag::kFigure: case Tag::kFooter: case Tag::kForm:
+    case Tag::kFrameset: case Tag::kH1: case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5:
+    case Tag::kH6: case Tag::kHeader: case Tag::kHgroup: case Tag::kHr: case Tag::kLegend:
+    case Tag::kLi: case Tag::kMain: case Tag::kMenu: case Tag::kNav: case Tag::kOl:
+    case Tag::kSearch: case Tag::kSection: case Tag::kSummary: case Tag::kUl: case Tag::kTable:
+    case Tag::kCaption: case Tag::kOptgroup: case Tag::kOption:
+      return Display::kBlock;
+    default:
+      return Display::kInline;
+  }
+}
+
+bool HasLaterSibling(const Node* n, Display kind) {
+  for (const Node* s = n->next_sibling; s; s = s->next_sibling) {
+    if (s->IsElement() && DefaultDisplay(s) == kind) return true;
+  }
+  return false;
+}
+
+// Collects the rendered text: runs of text and "required line break" counts between them,
+// which merge to their maximum and vanish at both ends.
+class TextCollector {
+ public:
+  void Text(std::string_view text, bool preformatted) {
+    if (preformatted) {
+      if (text.empty()) return;
+      FlushSpace();
+      Append(text);
+      at_line_start_ = text.back() == '\n';
+      return;
+    }
+    for (char c : text) {
+      if (IsHtmlSpace(c)) {
+        if (!at_line_start_) pending_space_ = true;
+        continue;
+      }
+      FlushSpace();
+      Append(std::string_view(&c, 1));
+      at_line_start_ = false;
+    }
+  }
+  void LineStart() {
+    pending_space_ = false;
+    at_line_start_ = true;
+  }
+  void RequiredLineBreaks(int count) {
+    LineStart();
+    if (required_ < count) required_ = count;
+  }
+  void Literal(std::string_view text) {
+    pending_space_ = false;
+    Append(text);
+    at_line_start_ = text == "\n";
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void FlushSpace() {
+    if (pending_space_ && !at_line_start_) Append(" ");
+    pending_space_ = false;
+  }
+  void Append(std::string_view text) {
+    if (required_ > 0) {
+      if (!out_.empty()) out_.append(std::size_t(required_), '\n');
+      required_ = 0;
+    }
+    out_.append(text);
+  }
+
+  std::string out_;
+  int required_ = 0;
+  bool pending_space_ = false;
+  bool at_line_start_ = true;
+};
+
+std::string TextContent(const Node& element) {
+  std::string out;
+  const Node* n = element.first_child;
+  while (n) {
+    if (n->type == NodeType::kText) out.append(n->data);
+    if (n->first_child) {
+      n = n->first_child;
+      continue;
+    }
+    while (n && n != &element) {
+      if (n->next_sibling) {
+        n = n->next_sibling;
+        break;
+      }
+      n = n->parent;
+    }
+    if (n == &element) break;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string InnerText(const Node& element) {
+  if (element.type != NodeType::kElement) return TextContent(element);
+  if (DefaultDisplay(&element) == Display::kNone) return TextContent(element);
+  TextCollector text;
+  int preformatted = DefaultDisplay(&element) == Display::kPreformatted ? 1 : 0;
+  auto enter = [&](const Node* n) -> bool {
+    Display display = DefaultDisplay(n);
+    switch (display) {
+      case Display::kNone: return false;
+      case Display::kBlock: text.RequiredLineBreaks(1); break;
+      case Display::kParagraph: text.RequiredLineBreaks(2); break;
+      case Display::kPreformatted: text.RequiredLineBreaks(1); ++preformatted; break;
+      case Display::kCell: case Display::kRow: text.LineStart(); break;
+      case Display::kInline:
+        if (n->Is(Tag::kBr)) text.Literal("\n");
+        break;
+    }
+    return true;
+  };
+  auto leave = [&](const Node* n) {
+    switch (DefaultDisplay(n)) {
+      case Display::kBlock: text.RequiredLineBreaks(1); break;
+      case Display::kParagraph: text.RequiredLineBreaks(2); break;
+      case Display::kPreformatted: text.RequiredLineBreaks(1); --preformatted; break;
+      case Display::kCell:
+        text.LineStart();
+        if (HasLaterSibling(n, Display::kCell)) text.Literal("\t");
+        break;
+      case Display::kRow: {
+        // Rows of one table may sit in several row groups; any later row ends this one.
+        bool later = HasLaterSibling(n, Display::kRow);
+        for (const Node* group = n->parent; !later && group && !group->Is(Tag::kTable); group = group->parent) {
+          for (const Node* s = group->next_sibling; s && !later; s = s->next_sibling) {
+            later = s->IsElement() && s->first_child;
+          }
+          if (group->parent && group->parent->Is(Tag::kTable)) break;
+        }
+        text.LineStart();
+        if (later) text.Literal("\n");
+        break;
+      }
+      default:
+        break;
+    }
+  };
+
+  const Node* n = element.first_child;
+  while (n) {
+    bool descend = false;
+    if (n->type == NodeType::kText) {
+      text.Text(n->data, preformatted > 0);
+    } else if (n->type == NodeType::kElement) {
+      descend = enter(n);
+      if (descend && n->first_child) {
+        n = n->first_child;
+        continue;
+      }
+      if (descend) leave(n);
+    }
+    while (n && n != &element) {
+      if (n->next_sibling) {
+        n = n->next_sibling;
+        break;
+      }
+      n = n->parent;
+      if (n != &element) leave(n);
+    }
+    if (n == &element) break;
+  }
+  return text.Take();
+}
+
+}  // namespace core::html

@@ -1,0 +1,819 @@
+// Text, tag and attribute states of the tokenizer, and the run loop.
+#include "core/html/tokenizer.h"
+
+#include "core/html/text_util.h"
+
+namespace core::html {
+
+std::string PreprocessInput(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  std::size_t i = 0;
+  const std::size_t n = in.size();
+  if (n >= 3 && in.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // the decoder drops a UTF-8 BOM
+  while (i < n) {
+    // Copy the plain ASCII run in one go; only CR and non-ASCII bytes need a closer look.
+    std::size_t run = i;
+    while (run < n) {
+      auto b = static_cast<unsigned char>(in[run]);
+      if (b >= 0x80 || b == '\r') break;
+      ++run;
+    }
+    out.append(in.data() + i, run - i);
+    i = run;
+    if (i >= n) break;
+    auto b = static_cast<unsigned char>(in[i]);
+    if (b == '\r') {
+      out.push_back('\n');
+      i += (i + 1 < n && in[i + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    std::size_t length = Utf8SequenceLength(in, i);
+    if (length == 0) {
+      // Replace the maximal invalid subpart by one U+FFFD, as the UTF-8 decoder does.
+      out.append("\xEF\xBF\xBD");
+      i += Utf8InvalidSubpartLength(in, i);
+    } else {
+      out.append(in.data() + i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+Tokenizer::Tokenizer(std::string_view input) : input_(input) {}
+
+void Tokenizer::EmitInput(Size begin, Size end) {
+  if (!chars_in_buffer_) {
+    if (chars_end_ == chars_begin_) {
+      chars_begin_ = begin;
+      chars_end_ = end;
+      return;
+    }
+    if (chars_end_ == begin) {
+      chars_end_ = end;
+      return;
+    }
+    chars_buffer_.assign(input_.substr(chars_begin_, chars_end_ - chars_begin_));
+    chars_in_buffer_ = true;
+  }
+  chars_buffer_.append(input_.substr(begin, end - begin));
+}
+
+void Tokenizer::EmitText(std::string_view text) {
+  if (!chars_in_buffer_) {
+    chars_buffer_.assign(input_.substr(chars_begin_, chars_end_ - chars_begin_));
+    chars_in_buffer_ = true;
+  }
+  chars_buffer_.append(text);
+}
+
+void Tokenizer::EmitCodePoint(char32_t c) {
+  char utf8[4];
+  EmitText(std::string_view(utf8, EncodeUtf8(c, utf8)));
+}
+
+void Tokenizer::TakeCharacters(Token& token) {
+  token.type = TokenType::kCharacters;
+  if (chars_in_buffer_) {
+    token.characters = chars_buffer_;
+  } else {
+    token.characters = input_.substr(chars_begin_, chars_end_ - chars_begin_);
+  }
+  chars_begin_ = chars_end_ = 0;
+  chars_in_buffer_ = false;
+}
+
+void Tokenizer::Next(Token& token) {
+  // The buffer handed out with the previous token may be reused only now.
+  if (!chars_in_buffer_) chars_buffer_.clear();
+  while (!token_ready_) {
+    if (eof_emitted_) {
+      token.type = TokenType::kEndOfFile;
+      return;
+    }
+    RunState();
+  }
+  if (HaveCharacters()) {
+    TakeCharacters(token);
+    return;
+  }
+  token_ready_ = false;
+  token.type = current_.type;
+  token.tag = current_.tag;
+  token.self_closing = current_.self_closing;
+  token.name.swap(current_.name);
+  token.data.swap(current_.data);
+  token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
+  token.force_quirks = current_.force_quirks;
+  token.has_name = current_.has_name;
+  token.has_public_id = current_.has_public_id;
+  token.has_system_id = current_.has_system_id;
+  token.public_id.swap(current_.public_id);
+  token.system_id.swap(current_.system_id);
+  token.characters = {};
+}
+
+void Tokenizer::StartTag(TokenType type) {
+  current_.type = type;
+  current_.name.clear();
+  current_.self_closing = false;
+  attribute_count_ = 0;
+  attribute_dropped_ = false;
+}
+
+void Tokenizer::StartAttribute() {
+  if (attribute_dropped_) {
+    --attribute_count_;
+    attribute_dropped_ = false;
+  }
+  if (attribute_count_ == attributes_.size()) attributes_.emplace_back();
+  TokenAttribute& a = attributes_[attribute_count_++];
+  a.name.clear();
+  a.value.clear();
+}
+
+void Tokenizer::FinishAttributeName() {
+  // A repeated attribute is parsed to its end but not kept. Tags with very many attributes are
+  // rare; the quadratic scan is bounded by a cap past which duplicates are looked up by hash.
+  const std::string& name = CurrentAttribute().name;
+  Size count = attribute_count_ - 1;
+  for (Size i = 0; i < count; ++i) {
+    if (attributes_[i].name == name) {
+      attribute_dropped_ = true;
+      return;
+    }
+  }
+}
+
+void Tokenizer::EmitCurrentTag() {
+  if (attribute_dropped_) {
+    --attribute_count_;
+    attribute_dropped_ = false;
+  }
+  current_.tag = LookupTag(current_.name);
+  if (current_.type == TokenType::kStartTag) last_start_tag_ = current_.name;
+  token_ready_ = true;
+}
+
+void Tokenizer::RunState() {
+  switch (state_) {
+    case TokenizerState::kData: return DataState();
+    case TokenizerState::kRcdata: return RcdataState();
+    case TokenizerState::kRawtext: return RawtextState();
+    case TokenizerState::kScriptData: return ScriptDataState();
+    case TokenizerState::kPlaintext: return PlaintextState();
+    case TokenizerState::kTagOpen: return TagOpenState();
+    case TokenizerState::kEndTagOpen: return EndTagOpenState();
+    case TokenizerState::kTagName: return TagNameState();
+    case TokenizerState::kRcdataLessThanSign: return RawLessThanSignState(TokenizerState::kRcdata);
+    case TokenizerState::kRawtextLessThanSign: return RawLessThanSignState(TokenizerState::kRawtext);
+    case TokenizerState::kScriptDataLessThanSign:
+      return RawLessThanSignState(TokenizerState::kScriptData);
+    case TokenizerState::kScriptDataEscapeStart: return ScriptDataEscapeStartState();
+    case TokenizerState::kScriptDataEscapeStartDash: return ScriptDataEscapeStartDashState();
+    case TokenizerState::kScriptDataEscaped: return ScriptDataEscapedState();
+    case TokenizerState::kScriptDataEscapedDash: return ScriptDataEscapedDashState();
+    case TokenizerState::kScriptDataEscapedDashDash: return ScriptDataEscapedDashDashState();
+    case TokenizerState::kScriptDataEscapedLessThanSign:
+      return ScriptDataEscapedLessThanSignState();
+    case TokenizerState::kScriptDataDoubleEscapeStart: return ScriptDataDoubleEscapeStartState();
+    case TokenizerState::kScriptDataDoubleEscaped: return ScriptDataDoubleEscapedState();
+    case TokenizerState::kScriptDataDoubleEscapedDash: return ScriptDataDoubleEscapedDashState();
+    case TokenizerState::kScriptDataDoubleEscapedDashDash:
+      return ScriptDataDoubleEscapedDashDashState();
+    case TokenizerState::kScriptDataDoubleEscapedLessThanSign:
+      return ScriptDataDoubleEscapedLessThanSignState();
+    case TokenizerState::kScriptDataDoubleEscapeEnd: return ScriptDataDoubleEscapeEndState();
+    case TokenizerState::kBeforeAttributeName: return BeforeAttributeNameState();
+    case TokenizerState::kAttributeName: return AttributeNameState();
+    case TokenizerState::kAfterAttributeName: return AfterAttributeNameState();
+    case TokenizerState::kBeforeAttributeValue: return BeforeAttributeValueState();
+    case TokenizerState::kAttributeValueDoubleQuoted: return AttributeValueQuotedState('"');
+    case TokenizerState::kAttributeValueSingleQuoted: return AttributeValueQuotedState('\'');
+    case TokenizerState::kAttributeValueUnquoted: return AttributeValueUnquotedState();
+    case TokenizerState::kAfterAttributeValueQuoted: return AfterAttributeValueQuotedState();
+    case TokenizerState::kSelfClosingStartTag: return SelfClosingStartTagState();
+    case TokenizerState::kBogusComment: return BogusCommentState();
+    case TokenizerState::kMarkupDeclarationOpen: return MarkupDeclarationOpenState();
+    case TokenizerState::kCommentStart: return CommentStartState();
+    case TokenizerState::kCommentStartDash: return CommentStartDashState();
+    case TokenizerState::kComment: return CommentState();
+    case TokenizerState::kCommentLessThanSign: return CommentLessThanSignState();
+    case TokenizerState::kCommentLessThanSignBang: return CommentLessThanSignBangState();
+    case TokenizerState::kCommentLessThanSignBangDash: return CommentLessThanSignBangDashState();
+    case TokenizerState::kCommentLessThanSignBangDashDash:
+      return CommentLessThanSignBangDashDashState();
+    case TokenizerState::kCommentEndDash: return CommentEndDashState();
+    case TokenizerState::kCommentEnd: return CommentEndState();
+    case TokenizerState::kCommentEndBang: return CommentEndBangState();
+    case TokenizerState::kDoctype: return DoctypeState();
+    case TokenizerState::kBeforeDoctypeName: return BeforeDoctypeNameState();
+    case TokenizerState::kDoctypeName: return DoctypeNameState();
+    case TokenizerState::kAfterDoctypeName: return AfterDoctypeNameState();
+    case TokenizerState::kAfterDoctypePublicKeyword: return AfterDoctypePublicKeywordState();
+    case TokenizerState::kBeforeDoctypePublicIdentifier: return BeforeDoctypePublicIdentifierState();
+    case TokenizerState::kDoctypePublicIdentifierDoubleQuoted:
+      return DoctypePublicIdentifierQuotedState('"');
+    case TokenizerState::kDoctypePublicIdentifierSingleQuoted:
+      return DoctypePublicIdentifierQuotedState('\'');
+    case TokenizerState::kAfterDoctypePublicIdentifier: return AfterDoctypePublicIdentifierState();
+    case TokenizerState::kBetweenDoctypePublicAndSystemIdentifiers:
+      return BetweenDoctypePublicAndSystemIdentifiersState();
+    case TokenizerState::kAfterDoctypeSystemKeyword: return AfterDoctypeSystemKeywordState();
+    case TokenizerState::kBeforeDoctypeSystemIdentifier: return BeforeDoctypeSystemIdentifierState();
+    case TokenizerState::kDoctypeSystemIdentifierDoubleQuoted:
+      return DoctypeSystemIdentifierQuotedState('"');
+    case TokenizerState::kDoctypeSystemIdentifierSingleQuoted:
+      return DoctypeSystemIdentifierQuotedState('\'');
+    case TokenizerState::kAfterDoctypeSystemIdentifier: return AfterDoctypeSystemIdentifierState();
+    case TokenizerState::kBogusDoctype: return BogusDoctypeState();
+    case TokenizerState::kCdataSection: return CdataSectionState();
+  }
+}
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Scans a run of ordinary text up to the first byte that is one of `stops` (or a NUL).
+template <char A, char B>
+std::size_t ScanText(std::string_view in, std::size_t pos) {
+  const std::size_t n = in.size();
+  while (pos < n) {
+    char c = in[pos];
+    if (c == A || c == B || c == '\0') break;
+    ++pos;
+  }
+  return pos;
+}
+
+}  // namespace
+
+void Tokenizer::DataState() {
+  Size start = pos_;
+  pos_ = ScanText<'<', '&'>(input_, pos_);
+  if (pos_ > start) EmitInput(start, pos_);
+  if (AtEnd()) {
+    current_.type = TokenType::kEndOfFile;
+    token_ready_ = true;
+    eof_emitted_ = true;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '&') {
+    ConsumeCharacterReference(false);
+  } else if (c == '<') {
+    state_ = TokenizerState::kTagOpen;
+  } else {
+    EmitInput(pos_ - 1, pos_);  // NUL reaches the tree builder, which drops or replaces it
+  }
+}
+
+// RAWTEXT, script data and PLAINTEXT differ only in the byte that leaves the text; in all of
+// them a NUL becomes U+FFFD and '&' is plain text.
+#define VORLEK_TEXT_STATE(Function, Stop, OnStop)        \
+  void Tokenizer::Function() {                          \
+    Size start = pos_;                                  \
+    pos_ = ScanText<Stop, Stop>(input_, pos_);          \
+    if (pos_ > start) EmitInput(start, pos_);           \
+    if (AtEnd()) {                                      \
+      current_.type = TokenType::kEndOfFile;            \
+      token_ready_ = true;                              \
+      eof_emitted_ = true;                              \
+      return;                                           \
+    }                                                   \
+    char c = input_[pos_++];                            \
+    if (c == '\0') {                                    \
+      EmitText(kReplacement);                           \
+    } else {                                            \
+      OnStop;                                           \
+    }                                                   \
+  }
+
+VORLEK_TEXT_STATE(RawtextState, '<', state_ = TokenizerState::kRawtextLessThanSign)
+VORLEK_TEXT_STATE(ScriptDataState, '<', state_ = TokenizerState::kScriptDataLessThanSign)
+VORLEK_TEXT_STATE(PlaintextState, '\0', (void)c)
+#undef VORLEK_TEXT_STATE
+
+void Tokenizer::RcdataState() {
+  Size start = pos_;
+  pos_ = ScanText<'<', '&'>(input_, pos_);
+  if (pos_ > start) EmitInput(start, pos_);
+  if (AtEnd()) {
+    current_.type = TokenType::kEndOfFile;
+    token_ready_ = true;
+    eof_emitted_ = true;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '&') {
+    ConsumeCharacterReference(false);
+  } else if (c == '<') {
+    state_ = TokenizerState::kRcdataLessThanSign;
+  } else {
+    EmitText(kReplacement);
+  }
+}
+
+bool Tokenizer::IsAppropriateEndTagAhead(Size name_begin, Size* name_end) const {
+  Size end = name_begin;
+  while (end < input_.size() && IsAsciiAlpha(input_[end])) ++end;
+  *name_end = end;
+  if (end == name_begin || end >= input_.size()) return false;
+  char after = input_[end];
+  if (!(IsHtmlSpace(after) || after == '/' || after == '>')) return false;
+  if (end - name_begin != last_start_tag_.size()) return false;
+  for (Size i = 0; i < last_start_tag_.size(); ++i) {
+    if (ToAsciiLower(input_[name_begin + i]) != last_start_tag_[i]) return false;
+  }
+  return true;
+}
+
+// At "</" inside raw text: an end tag only when it names the element that opened the text
+// (the standard's "appropriate end tag"); anything else stays text.
+void Tokenizer::HandleRawEndTag(TokenizerState text_state) {
+  Size name_end = 0;
+  if (!IsAppropriateEndTagAhead(pos_ + 1, &name_end)) {
+    EmitInput(pos_ - 1, pos_ + 1);
+    ++pos_;
+    state_ = text_state;
+    return;
+  }
+  StartTag(TokenType::kEndTag);
+  for (Size i = pos_ + 1; i < name_end; ++i) current_.name.push_back(ToAsciiLower(input_[i]));
+  pos_ = name_end;
+  char after = input_[pos_++];
+  if (after == '>') {
+    state_ = TokenizerState::kData;
+    EmitCurrentTag();
+  } else if (after == '/') {
+    state_ = TokenizerState::kSelfClosingStartTag;
+  } else {
+    state_ = TokenizerState::kBeforeAttributeName;
+  }
+}
+
+void Tokenizer::RawLessThanSignState(TokenizerState text_state) {
+  if (Peek() == '/') {
+    HandleRawEndTag(text_state);
+    return;
+  }
+  if (text_state == TokenizerState::kScriptData && Peek() == '!') {
+    EmitInput(pos_ - 1, pos_ + 1);
+    ++pos_;
+    state_ = TokenizerState::kScriptDataEscapeStart;
+    return;
+  }
+  EmitInput(pos_ - 1, pos_);
+  state_ = text_state;
+}
+
+void Tokenizer::ScriptDataEscapeStartState() {
+  if (Peek() == '-') {
+    EmitInput(pos_, pos_ + 1);
+    ++pos_;
+    state_ = TokenizerState::kScriptDataEscapeStartDash;
+  } else {
+    state_ = TokenizerState::kScriptData;
+  }
+}
+
+void Tokenizer::ScriptDataEscapeStartDashState() {
+  if (Peek() == '-') {
+    EmitInput(pos_, pos_ + 1);
+    ++pos_;
+    state_ = TokenizerState::kScriptDataEscapedDashDash;
+  } else {
+    state_ = TokenizerState::kScriptData;
+  }
+}
+
+// The escaped and double-escaped script states share their shape: '-' and '<' move on, NUL
+// becomes U+FFFD, everything else is text.
+void Tokenizer::ScriptDataEscapedState() {
+  Size start = pos_;
+  while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' &&
+         input_[pos_] != '\0') {
+    ++pos_;
+  }
+  if (pos_ > start) EmitInput(start, pos_);
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataEscapedDash;
+  } else if (c == '<') {
+    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
+  } else {
+    EmitText(kReplacement);
+  }
+}
+
+void Tokenizer::ScriptDataEscapedDashState() {
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataEscapedDashDash;
+  } else if (c == '<') {
+    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
+  } else if (c == '\0') {
+    EmitText(kReplacement);
+    state_ = TokenizerState::kScriptDataEscaped;
+  } else {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataEscapedDashDashState() {
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+  } else if (c == '<') {
+    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
+  } else if (c == '>') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptData;
+  } else if (c == '\0') {
+    EmitText(kReplacement);
+    state_ = TokenizerState::kScriptDataEscaped;
+  } else {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataEscapedLessThanSignState() {
+  if (Peek() == '/') {
+    HandleRawEndTag(TokenizerState::kScriptDataEscaped);
+    return;
+  }
+  EmitInput(pos_ - 1, pos_);
+  state_ = IsAsciiAlpha(Peek()) ? TokenizerState::kScriptDataDoubleEscapeStart
+                                : TokenizerState::kScriptDataEscaped;
+}
+
+namespace {
+
+// The letters ahead, compared with "script" regardless of case, and the byte after them.
+bool NamesScriptAhead(std::string_view in, std::size_t pos, std::size_t* end) {
+  std::size_t e = pos;
+  while (e < in.size() && IsAsciiAlpha(in[e])) ++e;
+  *end = e;
+  return EqualsIgnoringAsciiCase(in.substr(pos, e - pos), "script");
+}
+
+bool EndsScriptName(char c) { return IsHtmlSpace(c) || c == '/' || c == '>'; }
+
+}  // namespace
+
+// "<script" inside an escaped script switches to the double-escaped state, where "</script>"
+// does not end the element; the name must be followed by a space, '/' or '>'.
+void Tokenizer::ScriptDataDoubleEscapeStartState() {
+  Size end = 0;
+  bool script = NamesScriptAhead(input_, pos_, &end);
+  EmitInput(pos_, end);
+  pos_ = end;
+  if (!AtEnd() && EndsScriptName(input_[pos_])) {
+    EmitInput(pos_, pos_ + 1);
+    ++pos_;
+    state_ = script ? TokenizerState::kScriptDataDoubleEscaped : TokenizerState::kScriptDataEscaped;
+  } else {
+    state_ = TokenizerState::kScriptDataEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataDoubleEscapedState() {
+  Size start = pos_;
+  while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' &&
+         input_[pos_] != '\0') {
+    ++pos_;
+  }
+  if (pos_ > start) EmitInput(start, pos_);
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscapedDash;
+  } else if (c == '<') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
+  } else {
+    EmitText(kReplacement);
+  }
+}
+
+void Tokenizer::ScriptDataDoubleEscapedDashState() {
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscapedDashDash;
+  } else if (c == '<') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
+  } else if (c == '\0') {
+    EmitText(kReplacement);
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  } else {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataDoubleEscapedDashDashState() {
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_++];
+  if (c == '-') {
+    EmitInput(pos_ - 1, pos_);
+  } else if (c == '<') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
+  } else if (c == '>') {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptData;
+  } else if (c == '\0') {
+    EmitText(kReplacement);
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  } else {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataDoubleEscapedLessThanSignState() {
+  if (Peek() == '/') {
+    EmitInput(pos_, pos_ + 1);
+    ++pos_;
+    state_ = TokenizerState::kScriptDataDoubleEscapeEnd;
+  } else {
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  }
+}
+
+void Tokenizer::ScriptDataDoubleEscapeEndState() {
+  Size end = 0;
+  bool script = NamesScriptAhead(input_, pos_, &end);
+  EmitInput(pos_, end);
+  pos_ = end;
+  if (!AtEnd() && EndsScriptName(input_[pos_])) {
+    EmitInput(pos_, pos_ + 1);
+    ++pos_;
+    state_ = script ? TokenizerState::kScriptDataEscaped : TokenizerState::kScriptDataDoubleEscaped;
+  } else {
+    state_ = TokenizerState::kScriptDataDoubleEscaped;
+  }
+}
+
+void Tokenizer::TagOpenState() {
+  char c = Peek();
+  if (c == '!') {
+    ++pos_;
+    state_ = TokenizerState::kMarkupDeclarationOpen;
+  } else if (c == '/') {
+    ++pos_;
+    state_ = TokenizerState::kEndTagOpen;
+  } else if (IsAsciiAlpha(c)) {
+    StartTag(TokenType::kStartTag);
+    state_ = TokenizerState::kTagName;
+  } else if (c == '?') {
+    current_.type = TokenType::kComment;
+    current_.data.clear();
+    state_ = TokenizerState::kBogusComment;
+  } else {
+    EmitInput(pos_ - 1, pos_);
+    state_ = TokenizerState::kData;
+  }
+}
+
+void Tokenizer::EndTagOpenState() {
+  if (AtEnd()) {
+    EmitInput(pos_ - 2, pos_);
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_];
+  if (IsAsciiAlpha(c)) {
+    StartTag(TokenType::kEndTag);
+    state_ = TokenizerState::kTagName;
+  } else if (c == '>') {
+    ++pos_;
+    state_ = TokenizerState::kData;
+  } else {
+    current_.type = TokenType::kComment;
+    current_.data.clear();
+    state_ = TokenizerState::kBogusComment;
+  }
+}
+
+void Tokenizer::TagNameState() {
+  std::string& name = current_.name;
+  while (pos_ < input_.size()) {
+    char c = input_[pos_++];
+    if (IsHtmlSpace(c)) {
+      state_ = TokenizerState::kBeforeAttributeName;
+      return;
+    }
+    if (c == '/') {
+      state_ = TokenizerState::kSelfClosingStartTag;
+      return;
+    }
+    if (c == '>') {
+      state_ = TokenizerState::kData;
+      EmitCurrentTag();
+      return;
+    }
+    if (c == '\0') {
+      name.append(kReplacement);
+    } else {
+      name.push_back(ToAsciiLower(c));
+    }
+  }
+  state_ = TokenizerState::kData;  // a tag cut by the end of the file is dropped
+}
+
+void Tokenizer::BeforeAttributeNameState() {
+  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  char c = Peek();
+  if (AtEnd() || c == '/' || c == '>') {
+    state_ = TokenizerState::kAfterAttributeName;
+    return;
+  }
+  StartAttribute();
+  if (c == '=') {
+    CurrentAttribute().name.push_back('=');
+    ++pos_;
+  }
+  state_ = TokenizerState::kAttributeName;
+}
+
+void Tokenizer::AttributeNameState() {
+  std::string& name = CurrentAttribute().name;
+  while (pos_ < input_.size()) {
+    char c = input_[pos_];
+    if (IsHtmlSpace(c) || c == '/' || c == '>') {
+      FinishAttributeName();
+      state_ = TokenizerState::kAfterAttributeName;
+      return;
+    }
+    ++pos_;
+    if (c == '=') {
+      FinishAttributeName();
+      state_ = TokenizerState::kBeforeAttributeValue;
+      return;
+    }
+    if (c == '\0') {
+      name.append(kReplacement);
+    } else {
+      name.push_back(ToAsciiLower(c));
+    }
+  }
+  FinishAttributeName();
+  state_ = TokenizerState::kAfterAttributeName;
+}
+
+void Tokenizer::AfterAttributeNameState() {
+  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  char c = input_[pos_];
+  if (c == '/') {
+    ++pos_;
+    state_ = TokenizerState::kSelfClosingStartTag;
+  } else if (c == '=') {
+    ++pos_;
+    state_ = TokenizerState::kBeforeAttributeValue;
+  } else if (c == '>') {
+    ++pos_;
+    state_ = TokenizerState::kData;
+    EmitCurrentTag();
+  } else {
+    StartAttribute();
+    state_ = TokenizerState::kAttributeName;
+  }
+}
+
+void Tokenizer::BeforeAttributeValueState() {
+  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  char c = Peek();
+  if (c == '"') {
+    ++pos_;
+    state_ = TokenizerState::kAttributeValueDoubleQuoted;
+  } else if (c == '\'') {
+    ++pos_;
+    state_ = TokenizerState::kAttributeValueSingleQuoted;
+  } else if (c == '>' && !AtEnd()) {
+    ++pos_;
+    state_ = TokenizerState::kData;
+    EmitCurrentTag();
+  } else {
+    state_ = TokenizerState::kAttributeValueUnquoted;
+  }
+}
+
+void Tokenizer::AttributeValueQuotedState(char quote) {
+  std::string& value = CurrentAttribute().value;
+  while (pos_ < input_.size()) {
+    Size start = pos_;
+    while (pos_ < input_.size()) {
+      char c = input_[pos_];
+      if (c == quote || c == '&' || c == '\0') break;
+      ++pos_;
+    }
+    value.append(input_.data() + start, pos_ - start);
+    if (AtEnd()) break;
+    char c = input_[pos_++];
+    if (c == quote) {
+      state_ = TokenizerState::kAfterAttributeValueQuoted;
+      return;
+    }
+    if (c == '&') {
+      ConsumeCharacterReference(true);
+    } else {
+      value.append(kReplacement);
+    }
+  }
+  state_ = TokenizerState::kData;
+}
+
+void Tokenizer::AttributeValueUnquotedState() {
+  while (pos_ < input_.size()) {
+    char c = input_[pos_++];
+    if (IsHtmlSpace(c)) {
+      state_ = TokenizerState::kBeforeAttributeName;
+      return;
+    }
+    if (c == '>') {
+      state_ = TokenizerState::kData;
+      EmitCurrentTag();
+      return;
+    }
+    if (c == '&') {
+      ConsumeCharacterReference(true);
+    } else if (c == '\0') {
+      CurrentAttribute().value.append(kReplacement);
+    } else {
+      CurrentAttribute().value.push_back(c);
+    }
+  }
+  state_ = TokenizerState::kData;
+}
+
+void Tokenizer::AfterAttributeValueQuotedState() {
+  char c = Peek();
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+  } else if (IsHtmlSpace(c)) {
+    ++pos_;
+    state_ = TokenizerState::kBeforeAttributeName;
+  } else if (c == '/') {
+    ++pos_;
+    state_ = TokenizerState::kSelfClosingStartTag;
+  } else if (c == '>') {
+    ++pos_;
+    state_ = TokenizerState::kData;
+    EmitCurrentTag();
+  } else {
+    state_ = TokenizerState::kBeforeAttributeName;
+  }
+}
+
+void Tokenizer::SelfClosingStartTagState() {
+  if (AtEnd()) {
+    state_ = TokenizerState::kData;
+    return;
+  }
+  if (input_[pos_] == '>') {
+    ++pos_;
+    current_.self_closing = true;
+    state_ = TokenizerState::kData;
+    EmitCurrentTag();
+  } else {
+    state_ = TokenizerState::kBeforeAttributeName;
+  }
+}
+
+}  // namespace core::html

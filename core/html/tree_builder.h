@@ -1,0 +1,141 @@
+#pragma once
+// Tree construction: the standard's insertion modes over the tokenizer's tokens. Step names follow
+// the standard ("reconstruct the active formatting elements", "adoption agency algorithm",
+// "reset the insertion mode appropriately") so the code can be read beside it.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "core/html/arena.h"
+#include "core/html/document.h"
+#include "core/html/tokenizer.h"
+
+namespace core::html {
+
+enum class InsertionMode : std::uint8_t {
+  kInitial, kBeforeHtml, kBeforeHead, kInHead, kInHeadNoscript, kAfterHead, kInBody, kText,
+  kInTable, kInTableText, kInCaption, kInColumnGroup, kInTableBody, kInRow, kInCell, kInSelect,
+  kInSelectInTable, kInTemplate, kAfterBody, kInFrameset, kAfterFrameset, kAfterAfterBody,
+  kAfterAfterFrameset,
+};
+
+class TreeBuilder {
+ public:
+  TreeBuilder(Document& document, Tokenizer& tokenizer, ParseOptions options);
+  void Run();
+
+ private:
+  // Dispatch.
+  void ProcessToken(Token& token);
+  void ProcessInMode(InsertionMode mode, Token& token);
+  void ProcessCharactersInMode(InsertionMode mode, std::string_view text, Token& token);
+  bool UseForeignContentRules(const Token& token) const;
+
+  // Insertion modes (tree_builder_modes.cpp, tree_builder_body.cpp, tree_builder_table.cpp).
+  void Initial(Token& t);
+  void BeforeHtml(Token& t);
+  void BeforeHead(Token& t);
+  void InHead(Token& t);
+  void InHeadNoscript(Token& t);
+  void AfterHead(Token& t);
+  void InBody(Token& t);
+  void InBodyStartTag(Token& t);
+  void InBodyEndTag(Token& t);
+  void InBodyCharacters(std::string_view text);
+  void Text(Token& t);
+  void InTable(Token& t);
+  void InTableText(Token& t);
+  void InCaption(Token& t);
+  void InColumnGroup(Token& t);
+  void InTableBody(Token& t);
+  void InRow(Token& t);
+  void InCell(Token& t);
+  void InSelect(Token& t);
+  void InSelectInTable(Token& t);
+  void InTemplate(Token& t);
+  void AfterBody(Token& t);
+  void InFrameset(Token& t);
+  void AfterFrameset(Token& t);
+  void AfterAfterBody(Token& t);
+  void AfterAfterFrameset(Token& t);
+  void ForeignContent(Token& t);
+  void StopParsing();
+
+  // Shared steps (tree_builder.cpp).
+  Node* CreateElement(const Token& t, Namespace ns);
+  Node* CloneElement(const Node* element);
+  struct Location {
+    Node* parent;
+    Node* before;  // insert before this child; nullptr appends
+  };
+  Location AppropriatePlaceForInserting(Node* override_target = nullptr);
+  void InsertAt(Location where, Node* node);
+  Node* InsertHtmlElement(const Token& t);
+  Node* InsertForeignElement(const Token& t, Namespace ns);
+  Node* InsertHtmlElementNamed(Tag tag);
+  void InsertCharacters(std::string_view text);
+  void InsertComment(const Token& t, Node* parent = nullptr);
+  void ParseGenericText(Token& t, TokenizerState state);
+
+  void Push(Node* element);
+  void Pop();
+  void RemoveFromStack(Node* element);
+  Node* CurrentNode() const { return open_elements_.empty() ? nullptr : open_elements_.back(); }
+  Node* AdjustedCurrentNode() const { return CurrentNode(); }
+  bool CurrentIs(Tag tag) const { return CurrentNode() && CurrentNode()->Is(tag); }
+  bool StackHas(Tag tag) const { return open_counts_[std::size_t(tag)] > 0; }
+  bool StackContains(const Node* element) const;
+  void PopUntilTagPopped(Tag tag);
+  template <class Pred>
+  void PopUntilPopped(Pred pred) {
+    while (!open_elements_.empty()) {
+      bool last = pred(CurrentNode());
+      Pop();
+      if (last) return;
+    }
+  }
+
+  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
+  bool HasInScope(Tag tag, Scope scope = Scope::kDefault) const;
+  bool HasElementInScope(const Node* element) const;
+  bool HasHeadingInScope() const;
+  void GenerateImpliedEndTags(Tag except = Tag::kUnknown);
+  void GenerateAllImpliedEndTagsThoroughly();
+  void ClosePElement();
+  void ResetInsertionMode();
+  void ClearStackBackTo(std::initializer_list<Tag> tags);
+
+  // Active formatting elements; nullptr entries are markers.
+  void PushFormatting(Node* element);
+  void InsertMarker() { formatting_.push_back(nullptr); }
+  void ClearFormattingToLastMarker();
+  void ReconstructActiveFormattingElements();
+  int FindFormatting(const Node* element) const;
+  bool AdoptionAgency(Token& t);
+  void AnyOtherEndTagInBody(Token& t);
+
+  void CloseCell();
+  void AdjustMathMlAttributes(Node* element);
+  void AdjustForeignAttributes(Node* element);
+
+  Document& document_;
+  Arena& arena_;
+  Tokenizer& tokenizer_;
+  ParseOptions options_;
+  InsertionMode mode_ = InsertionMode::kInitial;
+  InsertionMode original_mode_ = InsertionMode::kInitial;
+  std::vector<InsertionMode> template_modes_;
+  std::vector<Node*> open_elements_;
+  std::array<std::uint32_t, 256> open_counts_{};  // HTML elements on the stack, by tag
+  std::vector<Node*> formatting_;
+  Node* head_ = nullptr;
+  Node* form_ = nullptr;
+  bool frameset_ok_ = true;
+  bool foster_parenting_ = false;
+  bool ignore_next_line_feed_ = false;
+  bool done_ = false;
+  std::string pending_table_text_;
+  bool pending_table_text_has_non_space_ = false;
+};
+
+}  // namespace core::html
