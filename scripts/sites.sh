@@ -28,7 +28,10 @@ running_pid() {
   pid=$(cat "$pid_file")
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
   # A stale pid file whose number now belongs to another program does not count.
-  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$tool")" ] || return 1
+  # A rebuild replaces the file under a running server; its link then ends in " (deleted)".
+  local exe
+  exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
+  [ "${exe% (deleted)}" = "$(readlink -f "$tool")" ] || return 1
   echo "$pid"
 }
 
@@ -58,12 +61,17 @@ start() {
   setsid "$tool" serve --catalogue "$catalogue" --torrent-port "$torrent_port" --maker-port "$maker_port" \
     </dev/null >>"$log_file" 2>&1 &
   echo $! >"$pid_file"
+  local pid
+  pid=$(cat "$pid_file")
   for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
     if answers "$torrent_port" && answers "$maker_port"; then
-      echo "standin-sites running (pid $(cat "$pid_file")): http://127.0.0.1:$torrent_port/bt and http://127.0.0.1:$maker_port"
+      # Another program on these ports would answer too, while ours fails to bind and ends.
+      sleep 0.2
+      kill -0 "$pid" 2>/dev/null || break
+      echo "standin-sites running (pid $pid): http://127.0.0.1:$torrent_port/bt and http://127.0.0.1:$maker_port"
       return 0
     fi
-    if ! kill -0 "$(cat "$pid_file")" 2>/dev/null; then break; fi
     sleep 0.1
   done
   echo "sites.sh: standin-sites did not come up; see $log_file" >&2

@@ -24,6 +24,12 @@ SitesServer::~SitesServer() { Stop(); }
 
 bool SitesServer::Bind(httplib::Server& server, int wanted_port, int& bound_port, std::string& error) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  // The library's default also sets SO_REUSEPORT, which would let a second instance share the
+  // port and take half the connections; a second instance must fail to start instead.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (wanted_port == 0) {
     bound_port = server.bind_to_any_port("127.0.0.1");
   } else {
