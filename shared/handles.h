@@ -1,7 +1,6 @@
 #pragma once
 // Owners for the Windows handles the programs take. Each closes its handle where it was taken.
 #include <windows.h>
-#include <wininet.h>
 
 #include <utility>
 
@@ -39,15 +38,6 @@ struct KernelHandleTraits {
   static void Close(Handle h) { CloseHandle(h); }
 };
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
-
-// A WinINet handle (session, connection or request); closing a parent aborts its children's calls.
-struct InternetHandleTraits {
-  using Handle = HINTERNET;
-  static Handle Invalid() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { InternetCloseHandle(h); }
-};
-using UniqueInternet = UniqueResource<InternetHandleTraits>;
 
 struct RegistryKeyTraits {
   using Handle = HKEY;
