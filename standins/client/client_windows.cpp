@@ -3,6 +3,8 @@
 #include "client_actions.h"
 #include "client_paint.h"
 #include "client_text.h"
+#include "probe_request.h"
+#include "window_image.h"
 
 namespace {
 
@@ -103,6 +105,13 @@ void OnShowRequest(HWND window, ClientState& state, WindowKind kind) {
   SetForegroundWindow(window);
 }
 
+LRESULT OnProbeRequest(HWND window, WPARAM rectangle, LPARAM colour) {
+  ProbeRectangle probe = UnpackProbeRectangle(rectangle);
+  WindowImage image;
+  if (!CaptureWithPrintWindow(window, image)) return -1;
+  return CountColour(image, probe.x0, probe.x1, probe.y0, probe.y1, COLORREF(colour));
+}
+
 LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) OnNcCreate(window, reinterpret_cast<const CREATESTRUCTW*>(lparam));
   ClientState* state = StateOf(window);
@@ -126,6 +135,7 @@ LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
         OnShowRequest(window, *state, *kind);
         return 0;
       }
+      if (message == ProbeRequestMessage()) return OnProbeRequest(window, wparam, lparam);
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

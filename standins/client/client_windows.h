@@ -23,3 +23,4 @@ std::string_view NameOf(WindowKind kind);
 
 // Posted by a second start of the program to the running one's main (or login) window.
 UINT ShowRequestMessage();
+

@@ -1,7 +1,8 @@
 #include "check_case.h"
 
 #include "client_text.h"
-#include "window_capture.h"
+#include "png_file.h"
+#include "window_image.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::vector<ClientEvent> CaseRun::Events() const { return ReadEvents(events_); }
 void CaseRun::Shot(HWND window, const std::string& tag) {
   if (setup_.shotsFolder.empty() || !setup_.shotsTaken.insert(tag).second) return;
   WindowImage image;
-  if (CaptureWindow(window, image)) SavePng(image, setup_.shotsFolder + WideFromUtf8(tag) + L".png");
+  if (CaptureFromScreen(window, image)) SavePng(image, setup_.shotsFolder + WideFromUtf8(tag) + L".png");
 }
 
 // Closes the client as a user would; a client that does not end is ended, so the next case

@@ -38,7 +38,7 @@ class CaseRun {
   std::vector<ClientEvent> Events() const;
   const KernelHandle& Process() const { return process_; }
 
-  // Saves the window's capture as a PNG once per tag over the whole run.
+  // Saves what the screen shows of the window as a PNG, once per tag over the whole run.
   void Shot(HWND window, const std::string& tag);
 
  private:

@@ -6,20 +6,30 @@
 
 #include "check_case.h"
 #include "client_text.h"
-#include "window_capture.h"
+#include "probe_request.h"
+#include "window_image.h"
 
 namespace {
 
 constexpr COLORREF kRed = RGB(221, 63, 54);
 constexpr COLORREF kPaleBlue = RGB(192, 233, 250);
 
+constexpr ProbeRectangle kProbe1{430, 455, 130, 140};
+constexpr ProbeRectangle kProbe2{350, 360, 460, 470};
+constexpr ProbeRectangle kProbe3{410, 500, 348, 350};
+
+// Each probe is taken twice: by the window itself with PrintWindow, as the automation sees it
+// (counts per capture), and from the screen, as the user sees it.
 struct LinkOutcome {
   bool downloadAppeared = false;
   std::wstring linkHeld;     // the edit box's text after the link was sent
-  int probe1 = 0;            // red in x 430..455, y 130..140 (most seen in one capture)
+  int probe1 = 0;            // red in probe 1 (most seen in one capture)
+  int screen1 = 0;
   bool btAppeared = false;
-  int probe2 = 0;            // pale blue in x 350..360, y 460..470
-  std::vector<int> probe3;   // red in x 410..500, y 348..350, per capture after the confirm
+  int probe2 = 0;            // pale blue in probe 2
+  int screen2 = 0;
+  std::vector<int> probe3;   // red in probe 3, per capture after the confirm
+  int screen3 = 0;
   bool btClosed = false;
   bool taskListAppeared = false;
   bool taskListClosedByClick = false;
@@ -36,12 +46,35 @@ void ExpectLayout(CaseRun& run, HWND window, const char* name, int farX, int far
   run.Expect(width > farX && height > farY, std::string(name) + " holds its click and probe points");
 }
 
+// -1: the window could not capture itself; -2: no answer (the window is gone).
+int SelfProbe(HWND window, const ProbeRectangle& probe, COLORREF colour) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, ProbeRequestMessage(), PackProbeRectangle(probe), LPARAM(colour), SMTO_ABORTIFHUNG,
+                           3000, &answer))
+    return -2;
+  return int(LRESULT(answer));
+}
+
+int ScreenProbe(HWND window, const ProbeRectangle& probe, COLORREF colour) {
+  WindowImage image;
+  if (!CaptureFromScreen(window, image)) return -1;
+  return CountColour(image, probe.x0, probe.x1, probe.y0, probe.y1, colour);
+}
+
+// The screen follows the window's painting, which comes when the client is idle: the count is
+// read until it is the expected one or a second has passed.
+int SettledScreenProbe(HWND window, const ProbeRectangle& probe, COLORREF colour, int expected) {
+  int count = -1;
+  WaitUntil([&] { return (count = ScreenProbe(window, probe, colour)) == expected; }, 1000);
+  return count;
+}
+
+// Like the automation's probe 1: captures until red shows or the window has gone.
 int ProbeRed1(HWND download) {
   int most = 0;
-  for (int capture = 0; capture < 20 && IsWindow(download) && most == 0; ++capture) {
-    WindowImage image;
-    if (CaptureWindow(download, image)) most = std::max(most, CountColour(image, 430, 455, 130, 140, kRed));
-    if (most == 0) Sleep(50);
+  for (int capture = 0; capture < 20 && IsWindow(download) && most <= 0; ++capture) {
+    most = std::max(most, SelfProbe(download, kProbe1, kRed));
+    if (most <= 0) Sleep(50);
   }
   return most;
 }
@@ -75,14 +108,17 @@ LinkOutcome SubmitLink(CaseRun& run, const std::wstring& link, int probe3Capture
 
   PostClickAt(download, 480, 249);
   outcome.probe1 = ProbeRed1(download);
-  if (outcome.probe1 > 0) run.Shot(download, "download-rejected");
+  if (outcome.probe1 > 0) {
+    outcome.screen1 = SettledScreenProbe(download, kProbe1, kRed, outcome.probe1);
+    run.Shot(download, "download-rejected");
+  }
 
   HWND bt = WaitForClientWindow(kBtWindow, 1500);
   outcome.btAppeared = bt != nullptr;
   if (!bt) return outcome;
   ExpectLayout(run, bt, "BT window", 500, 470);
-  WindowImage image;
-  if (CaptureWindow(bt, image)) outcome.probe2 = CountColour(image, 350, 360, 460, 470, kPaleBlue);
+  outcome.probe2 = SelfProbe(bt, kProbe2, kPaleBlue);
+  outcome.screen2 = SettledScreenProbe(bt, kProbe2, kPaleBlue, outcome.probe2);
   run.Shot(bt, outcome.probe2 > 0 ? "bt-already-saved" : "bt");
 
   // The probe-3 captures start once the client has taken the confirm, so that each row's
@@ -91,12 +127,15 @@ LinkOutcome SubmitLink(CaseRun& run, const std::wstring& link, int probe3Capture
   PostClickAt(bt, 400, 465);
   run.Expect(WaitUntil([&] { return BtOutcomeEvents(run) > outcomesBefore; }, 3000), "the client took the confirm");
   for (int capture = 0; capture < probe3Captures && IsWindow(bt); ++capture) {
-    if (!CaptureWindow(bt, image)) break;
-    outcome.probe3.push_back(CountColour(image, 410, 500, 348, 350, kRed));
-    if (capture == 0 && outcome.probe3.back() > 0)
-      run.Shot(bt, "bt-notice-" + std::to_string(outcome.probe3.back()));
+    int count = SelfProbe(bt, kProbe3, kRed);
+    if (count == -2) break;
+    outcome.probe3.push_back(count);
   }
   outcome.btClosed = WaitForWindowGone(bt, 800);
+  if (!outcome.btClosed) {
+    outcome.screen3 = SettledScreenProbe(bt, kProbe3, kRed, outcome.probe3.empty() ? 0 : outcome.probe3.front());
+    if (outcome.screen3 > 0) run.Shot(bt, "bt-notice-" + std::to_string(outcome.screen3));
+  }
   if (!outcome.btClosed) return outcome;
 
   HWND taskList = WaitForClientWindow(kTaskListWindow, 3000);
@@ -123,7 +162,7 @@ struct LinkRow {
   int probe1;
   bool btAppears;
   int probe2;
-  std::vector<int> probe3;
+  std::vector<int> probe3;  // per capture; on screen the first count stays
   bool btCloses;
   std::vector<std::wstring> journal;
 };
@@ -165,15 +204,22 @@ void RunLinkRow(CaseRun& run, const LinkRow& row) {
              "the edit box holds the link as sent, not \"" + Utf8FromWide(outcome.linkHeld) + "\"");
   run.Expect(outcome.probe1 == row.probe1,
              "probe 1 red count " + std::to_string(outcome.probe1) + ", expected " + std::to_string(row.probe1));
+  run.Expect(outcome.screen1 == row.probe1,
+             "probe 1 red count on screen " + std::to_string(outcome.screen1) + ", expected " + std::to_string(row.probe1));
   run.Expect(outcome.btAppeared == row.btAppears, row.btAppears ? "BT window opened" : "no BT window");
   if (!row.btAppears) {
     run.Expect(FindClientWindow(kDownloadWindow) != nullptr, "the download window stays open after a rejection");
   } else {
     run.Expect(outcome.probe2 == row.probe2,
                "probe 2 pale blue count " + std::to_string(outcome.probe2) + ", expected " + std::to_string(row.probe2));
+    run.Expect(outcome.screen2 == row.probe2, "probe 2 pale blue count on screen " + std::to_string(outcome.screen2) +
+                                                  ", expected " + std::to_string(row.probe2));
     run.Expect(outcome.probe3 == row.probe3,
                "probe 3 red counts " + Counts(outcome.probe3) + ", expected " + Counts(row.probe3));
     run.Expect(outcome.btClosed == row.btCloses, row.btCloses ? "BT window closed" : "BT window stayed open");
+    int onScreen = row.btCloses || row.probe3.empty() ? 0 : row.probe3.front();
+    run.Expect(outcome.screen3 == onScreen, "probe 3 red count on screen " + std::to_string(outcome.screen3) +
+                                                ", expected " + std::to_string(onScreen));
     if (row.btCloses) {
       run.Expect(outcome.taskListAppeared, "task list opened");
       run.Expect(outcome.taskListClosedByClick, "task list acknowledged by the click at (500, 100)");
