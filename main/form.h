@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/worker_protocol.h"
+#include "shared/browser.h"
 
 inline constexpr wchar_t kFormClassName[] = L"VorlekForm1";
 inline constexpr wchar_t kProductTitle[] = L"Vorlek";
@@ -20,6 +22,10 @@ inline constexpr wchar_t kText4Hint[] = L"粘贴需要转换的磁力链接后�
 inline constexpr wchar_t kMagnetLabel[] = L"磁力链接：";
 inline constexpr wchar_t kThunderLabel[] = L"迅雷链接：";
 inline constexpr size_t kLinkLabelLength = 5;
+
+// Browser ids, as the document-complete message names them.
+inline constexpr int kWebBrowser3 = 3;  // statistics pages
+inline constexpr int kWebBrowser4 = 4;  // the magnet-to-torrent conversion service
 
 // Control identifiers; menu entries of the list's pop-up menu share the WM_COMMAND space.
 enum ControlId : int {
@@ -82,10 +88,15 @@ struct Form {
   int32_t rightButtonDown = 0;
   std::string keywordBlacklist;
   std::string torrentSavePath;
+  std::string torrentInfoHash;  // the link's hash, which the downloaded file must carry
   int32_t saveStopRequested = 0;
 
   core::SlotIntake slotIntake;
   bool clearingEndMarker = false;
+
+  // The hidden browsers, made when first used (they need the window as their owner).
+  std::unique_ptr<Browser> webBrowser3;
+  std::unique_ptr<Browser> webBrowser4;
 };
 
 // Creates Form1 hidden, with every control; nullptr on failure.

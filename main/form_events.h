@@ -40,3 +40,6 @@ void OnConvertFromText4(Form& form);
 
 // Help.
 void OnHelpButton(Form& form);
+
+// A hidden browser of Form1 has completed a document (kDocumentCompleteMessage).
+void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam);

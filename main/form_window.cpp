@@ -60,6 +60,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_NOTIFY:
       return OnNotify(*form, *reinterpret_cast<NMHDR*>(lParam));
+    case kDocumentCompleteMessage:
+      OnBrowserDocumentComplete(*form, wParam, lParam);
+      return 0;
     case WM_DPICHANGED:
       ApplyFormDpi(*form, HIWORD(wParam));
       return 0;

@@ -1,7 +1,101 @@
 // Magnet link to .torrent file through the maker's conversion service.
+#include "main/magnet_to_torrent.h"
+
+#include <optional>
+
+#include "core/authenticode.h"
+#include "core/magnet_link.h"
+#include "main/crypto_hash.h"
 #include "main/form.h"
 #include "main/form_events.h"
+#include "main/web_fetch.h"
+#include "shared/controls.h"
+#include "shared/handles.h"
+#include "shared/wide.h"
 
-// SEAM: the conversion arrives with the browser layer and the conversion service.
-void OnConvertFromRow(Form&) {}
-void OnConvertFromText4(Form&) {}
+namespace {
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size{};
+  // A .torrent file is small; one past this is not what the service promised.
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (64ll << 20)) return std::nullopt;
+  std::string bytes(size_t(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
+    return std::nullopt;
+  return bytes;
+}
+
+// Whether the file is a torrent for exactly the link's info hash.
+bool TorrentMatchesHash(const std::wstring& path, const std::string& infoHash) {
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return false;
+  const std::optional<std::string_view> info = core::TorrentInfoBytes(*bytes);
+  if (!info) return false;
+  const std::optional<std::string> digest = DigestOf(core::kOidSha1, *info);
+  return digest && core::InfoHashesEqual(core::HexOfBytes(*digest), infoHash);
+}
+
+// Downloads the service's .torrent into `path` only when it is the torrent the link names: the
+// service is an outside party, and a file for another hash (or no torrent at all) must not stand in
+// for the one asked for, nor replace a file the user already had there.
+bool DownloadCheckedTorrent(const std::string& address, const std::string& path, const std::string& infoHash) {
+  const std::wstring target = Widen(path);
+  const std::string fetched = path + ".download";
+  const std::wstring fetchedWide = Widen(fetched);
+  if (!DownloadUrlToFile(address, fetched)) return false;
+  if (TorrentMatchesHash(fetchedWide, infoHash) &&
+      MoveFileExW(fetchedWide.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DeleteFileW(fetchedWide.c_str());
+  return false;
+}
+
+void EnableConversionButtons(Form& form) {
+  EnableWindow(form.command18, TRUE);
+  EnableWindow(form.command20, TRUE);
+}
+
+}  // namespace
+
+void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingButton) {
+  if (!core::IsAcceptedMagnetLink(link)) {
+    ShowMessage(form.window, L"磁力链接：\"" + Widen(link) + L"\"格式不正确！", kProductTitle);
+    return;
+  }
+  const std::string infoHash = core::MagnetInfoHash(link);
+  const std::string path = AskSaveFileName(form, L"要保存的文件名", infoHash + ".torrent");
+  // Set also when cancelled: a conversion still waiting then downloads nothing.
+  form.torrentSavePath = path;
+  form.torrentInfoHash = infoHash;
+  if (path.empty()) return;
+  EnableWindow(startingButton, FALSE);
+  if (!form.webBrowser4) form.webBrowser4 = std::make_unique<Browser>(form.window, kWebBrowser4);
+  form.webBrowser4->Navigate(core::ConversionServiceAddress(VORLEK_MAKER_HOST, infoHash));
+}
+
+void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
+  if (!done.topLevel) return;
+  if (core::IsConversionServicePage(done.url, VORLEK_MAKER_HOST)) {
+    const std::string answer = form.webBrowser4->BodyText();
+    const std::string path = form.torrentSavePath;
+    if (core::IsConversionAnswer(answer)) {
+      if (path.empty()) return EnableConversionButtons(form);
+      const bool saved = DownloadCheckedTorrent(answer, path, form.torrentInfoHash);
+      ShowMessage(form.window, Widen(path) + (saved ? L"下载完成！" : L"下载失败！"), kProductTitle);
+    } else {
+      ShowMessage(form.window, Widen(path) + L"转换BT失败！", kProductTitle);
+    }
+  }
+  EnableConversionButtons(form);
+}
+
+void OnConvertFromRow(Form& form) {
+  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.mText)), form.command18);
+}
+
+void OnConvertFromText4(Form& form) {
+  ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(form.text4)), form.command20);
+}

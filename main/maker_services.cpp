@@ -1,19 +1,22 @@
-// Update check, keyword blacklist, statistics pages and help on the maker's web server.
+// Keyword blacklist, statistics pages and help on the maker's web server.
 #include "main/maker_services.h"
 
+#include "core/maker_files.h"
 #include "main/form.h"
 #include "main/form_events.h"
+#include "main/web_fetch.h"
 #include "shared/internet_explorer.h"
 
-static std::string MakerAddress(const std::string& path) { return std::string("http://") + VORLEK_MAKER_HOST + path; }
+std::string MakerAddress(const std::string& path) { return std::string("http://") + VORLEK_MAKER_HOST + path; }
 
-// SEAM: the version check over the web arrives with the web fetch layer; until then no update is offered.
-bool CheckForUpdate(Form&) { return false; }
+void LoadKeywordBlacklist(Form& form) {
+  form.keywordBlacklist = core::AcceptBlacklist(FetchUrlText(MakerAddress("/mirtel/black.txt")));
+}
 
-// SEAM: the blacklist download arrives with the web fetch layer; until then the list stays empty.
-void LoadKeywordBlacklist(Form&) {}
-
-// SEAM: the statistics browser arrives with the browser layer; until then no page is loaded.
-void HitStatisticsPage(Form&, const std::string&) {}
+void HitStatisticsPage(Form& form, const std::string& page) {
+  // Silent by construction: the browser layer never shows a dialog of its own.
+  if (!form.webBrowser3) form.webBrowser3 = std::make_unique<Browser>(form.window, kWebBrowser3);
+  form.webBrowser3->Navigate(MakerAddress("/mirtel/" + page));
+}
 
 void OnHelpButton(Form&) { OpenInInternetExplorer(MakerAddress("/mirtel/help.html")); }

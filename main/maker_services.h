@@ -9,3 +9,6 @@ bool CheckForUpdate(Form& form);
 void LoadKeywordBlacklist(Form& form);
 // Starts loading a statistics page ("tj.html", "tj2.html", "tj3.html") without waiting for it.
 void HitStatisticsPage(Form& form, const std::string& page);
+
+// "http://" + the maker's host + path.
+std::string MakerAddress(const std::string& path);

@@ -1,0 +1,22 @@
+// Document completions of Form1's hidden browsers, routed to their handlers.
+#include "main/form.h"
+#include "main/form_events.h"
+#include "main/magnet_to_torrent.h"
+
+void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam) {
+  // Every completion is taken, wanted or not, so that its document is freed.
+  std::unique_ptr<DocumentComplete> event = TakeDocumentComplete(lParam);
+  switch (DocumentCompleteBrowserId(wParam)) {
+    case kWebBrowser3:
+      // Statistics pages are loaded, never read.
+      if (form.webBrowser3) form.webBrowser3->Accept(std::move(event));
+      break;
+    case kWebBrowser4:
+      if (form.webBrowser4) {
+        if (const DocumentComplete* done = form.webBrowser4->Accept(std::move(event))) OnConversionPageComplete(form, *done);
+      }
+      break;
+    default:
+      break;
+  }
+}
