@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "standins/sites/catalogue.h"
+
 namespace sites {
 
 struct ImportReport {
@@ -19,9 +21,9 @@ struct ImportReport {
 // that is not a valid torrent is refused with a line on `log`; the others are imported.
 ImportReport ImportTorrentFiles(sqlite3* db, const std::vector<std::string>& paths, std::ostream& log);
 
-// The info hash of a .torrent file's bytes as 40 lowercase hex digits (OpenSSL's SHA-1), or the
-// empty text with `error` when the file is not a valid torrent. Fills `entry` on success.
-struct CatalogueEntry;
+// Fills `entry` from a .torrent file's bytes: the info hash as 40 lowercase hex digits (OpenSSL's
+// SHA-1 of the info dictionary's bytes), name, sizes, files, date added and heat. False with
+// `error` when the bytes are not a valid torrent.
 bool DescribeTorrent(const std::string& torrent_bytes, CatalogueEntry& entry, std::string& error);
 
 // Adds `count` synthetic torrents: valid bencode with real SHA-1 info hashes, names drawn from

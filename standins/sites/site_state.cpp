@@ -18,14 +18,19 @@ bool ParseInt(const std::string& text, int minimum, int maximum, int& out) {
 }
 
 bool ParseBool(const std::string& text, bool& out) {
-  if (text == "1" || text == "true" || text == "on") return out = true, true;
-  if (text == "0" || text == "false" || text == "off") return out = false, true;
-  return false;
+  const bool on = text == "1" || text == "true" || text == "on";
+  const bool off = text == "0" || text == "false" || text == "off";
+  if (on || off) out = on;
+  return on || off;
 }
 
 bool ParseChoice(const std::string& text, std::initializer_list<const char*> choices, std::string& out) {
-  for (const char* choice : choices)
-    if (text == choice) return out = text, true;
+  for (const char* choice : choices) {
+    if (text == choice) {
+      out = text;
+      return true;
+    }
+  }
   return false;
 }
 
