@@ -15,7 +15,9 @@ set(VORLEK_CLOUD_SITE_HOST "127.0.0.1:18433" CACHE STRING "Host of the cloud dri
 # Support chat group number shown in the window caption.
 set(VORLEK_SUPPORT_GROUP "226105372" CACHE STRING "Support chat group number for the caption")
 # SHA-256 of the DER certificate that must have signed a downloaded installer.
-set(VORLEK_PUBLISHER_CERT_SHA256 "" CACHE STRING "Pinned publisher certificate (SHA-256 of its DER bytes, hex)")
+# The default is the committed test publisher (tests/data/signing/), for the loopback stand-ins;
+# a release build sets the real publisher certificate's hash.
+set(VORLEK_PUBLISHER_CERT_SHA256 "8521c95aa8dce20f4a3e69e01852c5ecd71fae14dda77a36fdad401c8ae97815" CACHE STRING "Pinned publisher certificate (SHA-256 of its DER bytes, hex)")
 
 if(VORLEK_SANITIZE AND NOT WIN32)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
