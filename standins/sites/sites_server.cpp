@@ -49,6 +49,14 @@ void SitesServer::Route(httplib::Server& server, bool torrent_site, bool log_req
     if (torrent_site) HandleTorrentSite(context_, request, response);
     else HandleMakerSite(context_, request, response);
   };
+  // The library compresses text answers for clients that accept it; an old ASP-era server would
+  // not, and the stalled and byte-for-byte answers must reach the client as they are built. The
+  // request object is the library's own mutable one, handed over as const.
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+    auto& headers = const_cast<httplib::Headers&>(request.headers);
+    headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   // Any path, line breaks (decoded from %0A) included.
   server.Get("[\\s\\S]*", handler);
   server.Post("[\\s\\S]*", handler);

@@ -53,7 +53,7 @@ struct SocketCloser {
 
 // One HTTP/1.0 request with the target sent exactly as given (no client-side encoding).
 Reply RawRequest(int port, const std::string& target, const std::string& method = "GET", const std::string& body = "",
-                 std::chrono::milliseconds wait = std::chrono::seconds(10)) {
+                 std::chrono::milliseconds wait = std::chrono::seconds(10), const std::string& headers = "") {
   Reply reply;
   std::unique_ptr<int, SocketCloser> fd(new int(socket(AF_INET, SOCK_STREAM, 0)));
   sockaddr_in address{};
@@ -61,8 +61,8 @@ Reply RawRequest(int port, const std::string& target, const std::string& method 
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (connect(*fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return reply;
-  const std::string request = method + " " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string request = method + " " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + headers +
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   send(*fd, request.data(), request.size(), MSG_NOSIGNAL);
   char buffer[65536];
   for (;;) {
@@ -452,6 +452,18 @@ TEST_F(StandinSites, ResetAndStalledPages) {
   EXPECT_EQ(stalled.status(), 200);
   EXPECT_LT(stalled.body().size(), static_cast<size_t>(std::stoul(stalled.header("Content-Length"))));
   EXPECT_NE(stalled.body().find("<html"), std::string::npos);
+}
+
+TEST_F(StandinSites, AnswersAreNeverCompressed) {
+  for (const std::string target : {"/bt/search/numbers-first-asc-1", "/mirtel/ver.txt"}) {
+    const int port = target[1] == 'b' ? server_->torrent_port() : server_->maker_port();
+    const Reply reply = RawRequest(port, target, "GET", "", std::chrono::seconds(10), "Accept-Encoding: gzip, br\r\n");
+    EXPECT_EQ(reply.status(), 200) << target;
+    EXPECT_EQ(reply.header("Content-Encoding"), "") << target;
+    EXPECT_EQ(std::to_string(reply.body().size()), reply.header("Content-Length")) << target;
+  }
+  EXPECT_EQ(RawRequest(server_->maker_port(), "/mirtel/ver.txt", "GET", "", std::chrono::seconds(10),
+                       "Accept-Encoding: gzip\r\n").body(), "*1100@@*");
 }
 
 TEST_F(StandinSites, DelayedPagesStillArrive) {
