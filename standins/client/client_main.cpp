@@ -39,37 +39,47 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return bytes.empty() || (ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size());
 }
 
-// Script files first, then the other switches, so a switch overrides what a file says.
-void ReadSettings(Script& script, std::vector<std::string>& errors) {
-  std::vector<std::string> switches;
-  for (const std::wstring& argument : CommandLineArguments()) {
-    std::string text = Utf8FromWide(argument);
-    if (text.rfind("/script=", 0) != 0 && text.rfind("-script=", 0) != 0) {
-      switches.push_back(text);
-      continue;
-    }
-    std::string path = text.substr(8);
-    std::string contents;
-    if (!ReadWholeFile(WideFromUtf8(path), contents)) {
-      errors.push_back("cannot read script \"" + path + "\"");
-      continue;
-    }
-    std::vector<std::string> fileErrors;
-    ApplyScriptText(script, contents, fileErrors);
-    for (const std::string& error : fileErrors) errors.push_back(path + ": " + error);
-  }
-  for (const std::string& argument : switches) {
-    std::string error;
-    if (!ApplyScriptSwitch(script, argument, error)) errors.push_back(error);
-  }
-}
-
 std::wstring ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
   path.resize(length);
   size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+void ApplyScriptFile(Script& script, const std::wstring& path, std::vector<std::string>& errors) {
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) {
+    errors.push_back("cannot read script \"" + Utf8FromWide(path) + "\"");
+    return;
+  }
+  std::vector<std::string> fileErrors;
+  ApplyScriptText(script, contents, fileErrors);
+  for (const std::string& error : fileErrors) errors.push_back(Utf8FromWide(path) + ": " + error);
+}
+
+// Script files first, then the other switches, so a switch overrides what a file says. Without
+// a /script switch, script.ini beside the program is read if it is there: the programs start
+// the client by its path alone, and a test still decides what it does.
+void ReadSettings(Script& script, std::vector<std::string>& errors) {
+  std::vector<std::string> switches;
+  bool scriptGiven = false;
+  for (const std::wstring& argument : CommandLineArguments()) {
+    std::string text = Utf8FromWide(argument);
+    if (text.rfind("/script=", 0) != 0 && text.rfind("-script=", 0) != 0) {
+      switches.push_back(text);
+      continue;
+    }
+    scriptGiven = true;
+    ApplyScriptFile(script, WideFromUtf8(text.substr(8)), errors);
+  }
+  std::wstring besideProgram = ProgramFolder() + L"script.ini";
+  if (!scriptGiven && GetFileAttributesW(besideProgram.c_str()) != INVALID_FILE_ATTRIBUTES)
+    ApplyScriptFile(script, besideProgram, errors);
+  for (const std::string& argument : switches) {
+    std::string error;
+    if (!ApplyScriptSwitch(script, argument, error)) errors.push_back(error);
+  }
 }
 
 std::wstring PathOrBesideProgram(const std::string& path, const wchar_t* fileName) {

@@ -101,8 +101,8 @@ void OnSize(ClientState& state, WindowKind kind, WPARAM how) {
 
 void OnShowRequest(HWND window, ClientState& state, WindowKind kind) {
   state.events.Write(NameOf(kind), "show-request");
-  ShowWindow(window, SW_SHOWNORMAL);
-  SetForegroundWindow(window);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT OnProbeRequest(HWND window, WPARAM rectangle, LPARAM colour) {

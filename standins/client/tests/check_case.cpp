@@ -36,6 +36,16 @@ bool CaseRun::Start(const std::string& script, int show) {
   return started;
 }
 
+bool CaseRun::StartCopyWithScriptBeside(const std::string& script) {
+  std::wstring copy = folder_ + L"BaiduYunGuanjia.exe";
+  Expect(CopyFileW(setup_.clientPath.c_str(), copy.c_str(), FALSE) != FALSE, "client copied");
+  Expect(WriteFileBytes(folder_ + L"script.ini", script + "\n"), "script.ini written");
+  bool started = StartProgram(copy, L"", SW_SHOWNORMAL, process_);
+  Expect(started, "client copy started");
+  if (started) WaitForInputIdle(process_.Get(), 5000);
+  return started;
+}
+
 bool CaseRun::StartAgain(KernelHandle& process) {
   return StartProgram(setup_.clientPath, L"", SW_SHOWMINIMIZED, process);
 }

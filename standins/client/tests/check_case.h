@@ -27,6 +27,10 @@ class CaseRun {
 
   // Writes the script (UTF-8 lines; journal and events paths are added) and starts the client.
   bool Start(const std::string& script, int show = SW_SHOWNORMAL);
+  // Copies the client into the case folder with the script as script.ini beside it and starts
+  // the copy with no arguments, as the programs start an installed client; the journal and
+  // events are then the copy's default files, which are the case's own.
+  bool StartCopyWithScriptBeside(const std::string& script);
   // Starts the client as its starter would, with no arguments (a second start, for instance).
   bool StartAgain(KernelHandle& process);
 

@@ -86,7 +86,8 @@ int BtOutcomeEvents(CaseRun& run) {
   return count;
 }
 
-LinkOutcome SubmitLink(CaseRun& run, const std::wstring& link, int probe3Captures) {
+// The link goes in as a wide text, or as ANSI text the way the automation converts it.
+LinkOutcome SubmitLink(CaseRun& run, const std::wstring& link, int probe3Captures, bool asAnsi = false) {
   LinkOutcome outcome;
   HWND main = WaitForClientWindow(kMainWindow, 3000);
   if (!main) return outcome;
@@ -99,7 +100,14 @@ LinkOutcome SubmitLink(CaseRun& run, const std::wstring& link, int probe3Capture
   ExpectLayout(run, download, "download window", 480, 249);
 
   HWND edit = GetWindow(download, GW_CHILD);
-  SendMessageW(edit, WM_SETTEXT, 0, LPARAM(link.c_str()));
+  if (asAnsi) {
+    std::string ansi(link.size() * 4 + 1, '\0');
+    ansi.resize(size_t(WideCharToMultiByte(CP_ACP, 0, link.c_str(), int(link.size()), ansi.data(), int(ansi.size()),
+                                           nullptr, nullptr)));
+    SendMessageA(edit, WM_SETTEXT, 0, LPARAM(ansi.c_str()));
+  } else {
+    SendMessageW(edit, WM_SETTEXT, 0, LPARAM(link.c_str()));
+  }
   wchar_t held[1024] = {};
   // GetWindowText does not ask a window of another process; WM_GETTEXT does.
   SendMessageW(edit, WM_GETTEXT, 1024, LPARAM(held));
@@ -165,6 +173,7 @@ struct LinkRow {
   std::vector<int> probe3;  // per capture; on screen the first count stays
   bool btCloses;
   std::vector<std::wstring> journal;
+  bool asAnsi = false;
 };
 
 const std::wstring kUnicodeLink =
@@ -179,6 +188,7 @@ std::vector<LinkRow> LinkRows() {
   return {
       {"task added, Unicode link", "", {}, kUnicodeLink, 0, true, 0, {}, true, {kUnicodeLink}},
       {"two tasks added in turn", "", {kFirst}, kSecond, 0, true, 0, {}, true, {kFirst, kSecond}},
+      {"task added, link sent as ANSI text", "", {}, kSecond, 0, true, 0, {}, true, {kSecond}, true},
       {"invalid link", "invalid=not-a-magnet", {}, L"not-a-magnet:x", fullProbe1, false, 0, {}, false, {}},
       {"empty link", "", {}, L"", fullProbe1, false, 0, {}, false, {}},
       {"already saved", "saved=btih:5555", {}, kSaved, 0, true, fullProbe2, {0, 0}, false, {}},
@@ -198,7 +208,7 @@ void RunLinkRow(CaseRun& run, const LinkRow& row) {
     LinkOutcome outcome = SubmitLink(run, earlier, 1);
     run.Expect(outcome.taskListClosedByClick, "earlier link went all the way through");
   }
-  LinkOutcome outcome = SubmitLink(run, row.link, int(row.probe3.size()));
+  LinkOutcome outcome = SubmitLink(run, row.link, int(row.probe3.size()), row.asAnsi);
   run.Expect(outcome.downloadAppeared, "download window opened on the click at (520, 110)");
   run.Expect(!outcome.downloadAppeared || outcome.linkHeld == row.link,
              "the edit box holds the link as sent, not \"" + Utf8FromWide(outcome.linkHeld) + "\"");

@@ -145,6 +145,19 @@ void RunCloseCase(CaseRun& run) {
   run.Expect(CountEvents(run.Events(), "client", "exit") == 1, "exit logged");
 }
 
+void RunScriptBesideCase(CaseRun& run) {
+  if (!run.StartCopyWithScriptBeside("download_delay=0\nbt_delay=0\ntasklist_delay=never")) return;
+  HWND bt = ReachStage(Stage::Bt);
+  run.Expect(bt != nullptr, "BT window reached");
+  if (!bt) return;
+  PostClickAt(bt, 400, 465);
+  run.Expect(WaitForWindowGone(bt, 2000), "BT window closed after the confirm");
+  run.Expect(WaitUntil([&] { return run.JournalLines() == std::vector<std::string>{Utf8FromWide(kLink)}; }, 2000),
+             "task in journal.txt beside the program");
+  run.Expect(CountEvents(run.Events(), "tasklist", "withheld", "never") == 1,
+             "script.ini beside the program was read, into events.txt beside it");
+}
+
 void RunBadSettingCase(CaseRun& run) {
   if (!run.Start("quota=many")) return;
   DWORD exitCode = 99;
@@ -182,6 +195,7 @@ std::vector<NamedCase> WindowCases() {
   cases.push_back({"login window only", RunLoginCase});
   cases.push_back({"click beside the buttons", RunMissedClickCase});
   cases.push_back({"WM_CLOSE ends the client", RunCloseCase});
+  cases.push_back({"script.ini and journal beside the program", RunScriptBesideCase});
   cases.push_back({"bad script setting", RunBadSettingCase});
   return cases;
 }
