@@ -88,7 +88,12 @@ std::optional<SearchAddress> ParseSearchTarget(const std::string& raw_target) {
   int page = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), page);
   if (error != std::errc() || end != number.data() + number.size() || page < 1) return std::nullopt;
-  return SearchAddress{PercentDecode(rest.substr(0, suffix)), page};
+  std::string keyword = PercentDecode(rest.substr(0, suffix));
+  // A client that encodes addresses in the system's code page sends GBK on Chinese Windows; the
+  // site takes that as well, as Chinese sites do.
+  std::string converted;
+  if (!IsValidUtf8(keyword) && GbkToUtf8(keyword, converted)) keyword = converted;
+  return SearchAddress{keyword, page};
 }
 
 void HandleTorrentSite(SiteContext& context, const httplib::Request& request, httplib::Response& response) {

@@ -16,7 +16,7 @@ struct SearchAddress {
 
 // Reads "<keyword>-first-asc-<n>" after "/search/", from the raw request target: the keyword may
 // hold escaped "/", "?" or "#", and also arrives unescaped (raw UTF-8, even a raw "?", which then
-// reaches us as the start of a query). nullopt when the target is not a result page address.
+// reaches us as the start of a query); bytes that are not UTF-8 but GBK are taken as GBK. nullopt when the target is not a result page address.
 std::optional<SearchAddress> ParseSearchTarget(const std::string& raw_target);
 
 // Answers every request to the torrent site's port that is not a control request.

@@ -160,6 +160,51 @@ std::string Utf8ToGbk(std::string_view utf8) {
   return out;
 }
 
+bool GbkToUtf8(std::string_view gbk, std::string& utf8) {
+  iconv_t converter = iconv_open("UTF-8", "GBK");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out;
+  char buffer[4096];
+  char* in = const_cast<char*>(gbk.data());
+  size_t in_left = gbk.size();
+  bool valid = true;
+  while (in_left > 0 && valid) {
+    char* dest = buffer;
+    size_t dest_left = sizeof buffer;
+    const size_t result = iconv(converter, &in, &in_left, &dest, &dest_left);
+    out.append(buffer, dest - buffer);
+    valid = result != static_cast<size_t>(-1) || errno == E2BIG;
+  }
+  iconv_close(converter);
+  if (valid) utf8 = std::move(out);
+  return valid;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    if (lead < 0x80) length = 1;
+    else if ((lead & 0xE0) == 0xC0) length = 2;
+    else if ((lead & 0xF0) == 0xE0) length = 3;
+    else if ((lead & 0xF8) == 0xF0) length = 4;
+    else return false;
+    // The lead byte's payload bits: all of an ASCII byte, fewer the longer the sequence.
+    uint32_t code = lead & (0x7F >> (length == 1 ? 0 : length));
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::vector<std::string> SplitTerms(std::string_view keyword) {
   static const std::string_view kIdeographicSpace = "\xE3\x80\x80";
   std::vector<std::string> terms;

@@ -32,6 +32,11 @@ std::string HexLower(std::string_view bytes);
 // Converts UTF-8 to GBK; characters GBK lacks become '?', as a site that saves in GBK would show.
 std::string Utf8ToGbk(std::string_view utf8);
 
+// Converts GBK to UTF-8; false when the bytes are not valid GBK.
+bool GbkToUtf8(std::string_view gbk, std::string& utf8);
+
+bool IsValidUtf8(std::string_view text);
+
 // Splits a keyword into search terms at blanks (ASCII blanks and the ideographic space).
 std::vector<std::string> SplitTerms(std::string_view keyword);
 

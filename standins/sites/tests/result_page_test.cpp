@@ -44,6 +44,27 @@ TEST(SearchTarget, KeywordAndPageAreTakenFromTheRawTarget) {
   }
 }
 
+TEST(SearchTarget, GbkKeywordsAreTakenToo) {
+  const std::string gbk = sites::Utf8ToGbk("红楼梦");
+  ASSERT_EQ(gbk.size(), 6u);
+  const auto escaped = sites::ParseSearchTarget("/bt/search/" + sites::PercentEncode(gbk) + "-first-asc-2");
+  ASSERT_TRUE(escaped);
+  EXPECT_EQ(escaped->keyword, "红楼梦");
+  const auto raw = sites::ParseSearchTarget("/bt/search/" + gbk + "-first-asc-1");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->keyword, "红楼梦");
+  // Neither UTF-8 nor GBK: kept as it came.
+  EXPECT_EQ(sites::ParseSearchTarget("/bt/search/%FF%FF-first-asc-1")->keyword, "\xFF\xFF");
+}
+
+TEST(WebText, Utf8Validity) {
+  EXPECT_TRUE(sites::IsValidUtf8("plain 中文 \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(sites::IsValidUtf8("\xBA\xEC"));          // GBK
+  EXPECT_FALSE(sites::IsValidUtf8("\xC0\xAF"));          // overlong '/'
+  EXPECT_FALSE(sites::IsValidUtf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(sites::IsValidUtf8("\xE4\xB8"));          // cut short
+}
+
 TEST(SearchTarget, PagerHrefsRoundTripEveryKeyword) {
   for (const std::string keyword : {"a/b?c#d", "..", "x y", "a@b", "中文 关键词", "100%", "-first-asc-9"}) {
     const std::string href = sites::PagerHref(keyword, 7);
