@@ -1,0 +1,106 @@
+#include "support/client_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kUninstallKey[] =
+    L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::wstring ExchangeFile() {
+  wchar_t temp[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"temp", temp, MAX_PATH);
+  return temp + std::wstring(L"~dfb8423.tmp");
+}
+
+}  // namespace
+
+InstalledClient ClientInstall(const std::wstring& scratchName, bool recorderInstead) {
+  InstalledClient client;
+  client.folder = ScratchDir(scratchName);
+  client.program = PathJoin(client.folder, L"BaiduYunGuanjia.exe");
+  client.journal = PathJoin(client.folder, L"journal.txt");
+  client.events = PathJoin(client.folder, L"events.txt");
+  std::wstring source =
+      recorderInstead ? BuildPath(L"tests\\e2e\\recorder.exe") : BuildPath(L"standins\\client\\BaiduYunGuanjia.exe");
+  EXPECT_TRUE(FileCopy(source, client.program)) << Utf8FromWide(source);
+  return client;
+}
+
+bool ClientRegister(const std::wstring& programPath) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  std::wstring value = L"\"" + programPath + L"\"";
+  LONG status = RegSetValueExW(key, L"DisplayIcon", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                               DWORD((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+void ClientUnregister() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey); }
+
+Process ClientStart(const InstalledClient& client, const std::vector<std::wstring>& switches) {
+  std::wstring args;
+  for (const std::wstring& item : switches) args += (args.empty() ? L"" : L" ") + item;
+  Process process = ProcessLaunch(client.program, {.args = args});
+  EXPECT_TRUE(process) << "the stand-in client did not start";
+  bool shown = WaitUntil(
+      [&] {
+        return WindowFind({.cls = kClientMainClass, .title = kClientMainTitle, .pid = process.Pid()}) ||
+               WindowFind({.cls = L"DuiHostWnd", .title = kClientMainTitle, .pid = process.Pid()});
+      },
+      20s);
+  EXPECT_TRUE(shown) << "the stand-in client opened no window; events:\n" << ClientEvents(client);
+  return process;
+}
+
+HWND ClientMainWindow() { return FindWindowW(kClientMainClass, kClientMainTitle); }
+
+std::vector<std::string> ClientJournal(const InstalledClient& client) {
+  auto bytes = FileReadBytes(client.journal);
+  return bytes ? Lines(*bytes) : std::vector<std::string>{};
+}
+
+std::string ClientEvents(const InstalledClient& client) { return FileReadBytes(client.events).value_or(""); }
+
+bool ClientWaitEvent(const InstalledClient& client, const std::vector<std::string>& pieces, milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        for (const std::string& line : Lines(ClientEvents(client))) {
+          bool all = true;
+          for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
+          if (all) return true;
+        }
+        return false;
+      },
+      timeout);
+}
+
+std::wstring ExchangeRead(const wchar_t* key) {
+  wchar_t value[512] = {};
+  GetPrivateProfileStringW(L"set", key, L"", value, 512, ExchangeFile().c_str());
+  return value;
+}
+
+void ExchangeWrite(const wchar_t* key, const std::wstring& value) {
+  WritePrivateProfileStringW(L"set", key, value.c_str(), ExchangeFile().c_str());
+}
+
+void ExchangeRemove() { DeleteFileW(ExchangeFile().c_str()); }
+
+}  // namespace e2e

@@ -1,0 +1,126 @@
+// The worker's 13-second limit, the missing-client state that suspends it, and the clean-up of
+// task windows an earlier run left open.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/save_run.h"
+#include "support/slow_client.h"
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kOfferStart[] = L"没有检测到百度云管家，本机已安装有云管家，是否启动？";
+constexpr wchar_t kAskToRun[] = L"请运行完百度云管家后再继续本功能操作!";
+
+std::vector<std::string> EventLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Index of the n-th (from 0) line holding both pieces; -1 when there is none.
+int NthLineWith(const std::vector<std::string>& lines, const std::string& a, const std::string& b, int n) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(a) == std::string::npos || lines[i].find(b) == std::string::npos) continue;
+    if (n-- == 0) return int(i);
+  }
+  return -1;
+}
+
+int CountLinesWith(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+  return count;
+}
+
+using TransferLimit = SaveTest;
+
+TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
+  SlowClient slow(400);
+  ASSERT_NE(slow.Main(), nullptr);
+  app_ = VorlekStart(L"limit-slow-app");
+  ASSERT_NE(app_.form, nullptr);
+  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+
+  DWORD first = ProcessWaitStartedByImageName(L"Sarvik.exe", 20s);
+  ASSERT_NE(first, 0u);
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return !ProcessIdIsRunning(first); }, 30s));
+  auto lived = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(lived, 12s);
+  EXPECT_LT(lived, 20s);
+  EXPECT_EQ(slow.DownloadWindowsOpened(), 1);
+  EXPECT_EQ(ExchangeRead(L"err"), L"");
+
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/2", 10s));
+  ASSERT_TRUE(WaitRunEnded(app_, 30s));
+  EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
+}
+
+TEST_F(TransferLimit, MissingClientKeepsTheWorkerPastItsLimitUntilTheUserAnswers) {
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"limit-missing", {}, {TestMagnet(1), TestMagnet(2)}));
+  PressSave(app_);
+  HWND confirm = DialogWait(L"Vorlek", app_.process.Pid(), 20s);
+  ASSERT_NE(confirm, nullptr);
+  ProcessTerminate(clientProcess_);
+  ASSERT_TRUE(DialogPressButton(confirm, IDOK));
+
+  DWORD worker = ProcessWaitStartedByImageName(L"Sarvik.exe", 20s);
+  ASSERT_NE(worker, 0u);
+  HWND offer = DialogWait(kClientBoxTitle, worker, 20s);
+  ASSERT_NE(offer, nullptr);
+  SleepPumping(15s);
+  EXPECT_TRUE(ProcessIdIsRunning(worker));
+  EXPECT_TRUE(IsWindow(offer));
+  EXPECT_EQ(MessageBoxText(offer), kOfferStart);
+
+  ASSERT_TRUE(DialogPressButton(offer, IDCANCEL));
+  EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker), kAskToRun);
+  EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s), kNotRunningText);
+  EXPECT_TRUE(WaitRunEnded(app_, 5s));
+  EXPECT_EQ(ExchangeRead(L"err"), L"client1");
+  EXPECT_TRUE(ProcessIdsByImageName(L"BaiduYunGuanjia.exe").empty());
+}
+
+TEST_F(TransferLimit, TaskWindowLeftOpenIsClosedBeforeAnythingElseIsClicked) {
+  const std::vector<std::wstring> links = {TestMagnet(1, L"kept"), TestMagnet(2, L"plain")};
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"limit-leftover", {L"/saved=kept"}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitRunEnded(app_, 60s)) << ClientEvents(client_);
+
+  std::vector<std::string> lines = EventLines(ClientEvents(client_));
+  int closed = NthLineWith(lines, "bt\tclosed", "corner", 0);
+  int secondNewTask = NthLineWith(lines, "main\tclick", "new-task", 1);
+  ASSERT_GE(closed, 0) << ClientEvents(client_);
+  ASSERT_GE(secondNewTask, 0) << ClientEvents(client_);
+  EXPECT_LT(closed, secondNewTask);
+  EXPECT_EQ(ClientJournal(client_), std::vector<std::string>{Utf8FromWide(links[1])});
+  EXPECT_EQ(ExchangeRead(L"err"), L"client9");
+}
+
+TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
+  const std::vector<std::wstring> links = {TestMagnet(1, L"kept"), TestMagnet(2, L"plain")};
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"limit-stuck", {L"/saved=kept", L"/bt_ignores_corner=1"}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitRunEnded(app_, 60s)) << ClientEvents(client_);
+
+  std::vector<std::string> lines = EventLines(ClientEvents(client_));
+  EXPECT_EQ(CountLinesWith(lines, "bt", "corner-ignored"), 30) << ClientEvents(client_);
+  EXPECT_EQ(CountLinesWith(lines, "main\tclick", "new-task"), 1);
+  EXPECT_TRUE(ClientJournal(client_).empty());
+  EXPECT_EQ(ExchangeRead(L"err"), L"client0");
+}
+
+}  // namespace
+}  // namespace e2e

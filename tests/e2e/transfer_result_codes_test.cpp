@@ -1,0 +1,75 @@
+// Every result code of the automation, reached through the stand-in client's script. A case runs
+// three rows: the scripted link, a plain one, the scripted link again; the last row's code stays in
+// the exchange file, and the client's log tells how many workers asked it for a task window.
+#include <gtest/gtest.h>
+
+#include "support/save_run.h"
+
+namespace e2e {
+namespace {
+
+struct CodeCase {
+  const char* name;
+  std::vector<std::wstring> switches;
+  const wchar_t* lastCode;       // "err" after the run
+  const wchar_t* message;        // the box that ends the run; nullptr when the run goes on
+  std::vector<int> journalRows;  // rows (0..2) the client added
+  int workers;                   // rows whose worker reached the client
+};
+
+int CountLinesWith(const std::string& text, const std::string& a, const std::string& b) {
+  int count = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+class TransferResultCode : public SaveTest, public testing::WithParamInterface<CodeCase> {};
+
+TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
+  const CodeCase& c = GetParam();
+  const std::vector<std::wstring> links = {TestMagnet(1, L"scripted"), TestMagnet(2, L"plain"),
+                                           TestMagnet(3, L"scripted")};
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + WideFromUtf8(c.name), c.switches, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+
+  if (c.message) {
+    EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 60s), c.message) << ClientEvents(client_);
+  }
+  ASSERT_TRUE(WaitRunEnded(app_, 150s)) << ClientEvents(client_);
+  EXPECT_EQ(ExchangeRead(L"err"), c.lastCode);
+  std::vector<std::string> expected;
+  for (int row : c.journalRows) expected.push_back(Utf8FromWide(links[size_t(row)]));
+  EXPECT_EQ(ClientJournal(client_), expected);
+  // Each worker's first act on the client: a click on its "new offline task" button.
+  EXPECT_EQ(CountLinesWith(ClientEvents(client_), "main", "new-task"), c.workers) << ClientEvents(client_);
+  EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferResultCode,
+    testing::Values(
+        CodeCase{"TaskAdded", {}, L"client9", nullptr, {0, 1, 2}, 3},
+        CodeCase{"DownloadWindowNeverOpens", {L"/download_delay=never"}, L"client0", nullptr, {}, 3},
+        CodeCase{"BtWindowNeverOpens", {L"/bt_delay=never"}, L"client0", nullptr, {}, 3},
+        CodeCase{"LinkRejected", {L"/invalid=scripted"}, L"client2", nullptr, {1}, 3},
+        CodeCase{"AlreadySaved", {L"/saved=scripted"}, L"client3", nullptr, {1}, 3},
+        CodeCase{"UnknownErrorMark", {L"/error=scripted"}, L"client4", nullptr, {1}, 3},
+        CodeCase{"FourCapturesOf52RedPixels",
+                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=4"}, L"client4", nullptr, {}, 3},
+        CodeCase{"TaskListNeverOpens", {L"/tasklist_delay=never"}, L"client5", nullptr, {0, 1, 2}, 3},
+        CodeCase{"QuotaReached", {L"/quota=0"}, L"client6", kQuotaText, {}, 1},
+        CodeCase{"QuotaAsThreeCapturesOf52", {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=3"},
+                 L"client6", kQuotaText, {}, 1},
+        CodeCase{"QuotaAfterOneTask", {L"/quota=1"}, L"client6", kQuotaText, {0}, 2}),
+    [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,122 @@
+// Saving checked rows to the cloud drive through the stand-in client: every checked row once, in
+// list order, the last one included; the stop press, the status box and check marks changed
+// during a run.
+#include <gtest/gtest.h>
+
+#include "driver/screenshot.h"
+#include "support/save_run.h"
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> Utf8(const std::vector<std::wstring>& links) {
+  std::vector<std::string> out;
+  for (const std::wstring& link : links) out.push_back(Utf8FromWide(link));
+  return out;
+}
+
+std::vector<std::wstring> Magnets(int count) {
+  std::vector<std::wstring> links;
+  for (int i = 1; i <= count; ++i) links.push_back(TestMagnet(i));
+  return links;
+}
+
+using TransferSave = SaveTest;
+
+TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
+  const std::vector<std::wstring> links = Magnets(7);
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-checked", {}, links));
+  ASSERT_TRUE(SetRowChecked(app_, 1, false));
+  ASSERT_TRUE(SetRowChecked(app_, 4, false));
+
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(HwndWaitText(SaveButton(app_), kSaveRunning, 5s));
+  // A look at both programs while the client shows its BT task window for the third saved row.
+  ASSERT_TRUE(ClientWaitEvent(client_, {"bt", "opened"}, 30s));
+  ScreenSavePng(L"transfer-save-during-run.png");
+
+  ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[2], links[3], links[5], links[6]}));
+  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：7/7");
+  EXPECT_EQ(ExchangeRead(L"err"), L"client9");
+  EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
+}
+
+TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
+  const std::vector<std::wstring> links = Magnets(4);
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-stop", {}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/4", 30s));
+
+  PressSave(app_);
+  EXPECT_TRUE(HwndWaitText(SaveButton(app_), kSaveIdle, 2s));
+  // While the stopped run still waits for its worker, a press starts nothing: no client check,
+  // no confirmation.
+  PressSave(app_);
+  EXPECT_EQ(DialogWait(L"Vorlek", app_.process.Pid(), 1500ms), nullptr);
+
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：4/4", 30s));
+  EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1]}));
+  EXPECT_EQ(HwndGetText(SaveButton(app_)), kSaveIdle);
+
+  // Once the run is over the button starts a run again.
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_, IDCANCEL));
+}
+
+TEST_F(TransferSave, StatusBoxQuotaReportStopsTheRunAtTheNextCheckedRow) {
+  const std::vector<std::wstring> links = Magnets(3);
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-status-box", {}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/3", 30s));
+
+  ASSERT_TRUE(e2e::HwndSetText(app_.Text1(), L"client6"));
+  EXPECT_EQ(HwndGetText(app_.form), kQuotaText);
+  EXPECT_EQ(HwndGetText(app_.Text1()), L"");
+
+  ASSERT_TRUE(WaitRunEnded(app_, 30s));
+  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：3/3");
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
+  EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
+}
+
+TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
+  const std::vector<std::wstring> links = Magnets(5);
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-uncheck", {}, links));
+  ASSERT_TRUE(SetRowChecked(app_, 3, false));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/5", 30s));
+
+  ASSERT_TRUE(SetRowChecked(app_, 1, false));
+  ASSERT_TRUE(SetRowChecked(app_, 2, false));
+  ASSERT_TRUE(SetRowChecked(app_, 3, true));
+
+  ASSERT_TRUE(WaitRunEnded(app_, 90s));
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[3], links[4]}));
+  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：5/5");
+}
+
+TEST_F(TransferSave, RowsRemovedByANewSearchEndTheRunWithoutHarm) {
+  const std::vector<std::wstring> links = Magnets(4);
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-rows-removed", {}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/4", 30s));
+
+  // A new search clears the list while the run waits for its first worker.
+  e2e::HwndSetText(app_.WordText(), L"另一个关键词");
+  ButtonClick(app_.Button(L"搜索资源"));
+  ASSERT_TRUE(WaitUntil([&] { return LvRowCount(app_.ListView()) == 0; }, 10s));
+
+  ASSERT_TRUE(WaitRunEnded(app_, 30s));
+  EXPECT_TRUE(ProcessIsRunning(app_.process));
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
+}
+
+}  // namespace
+}  // namespace e2e
