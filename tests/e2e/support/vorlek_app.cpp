@@ -1,0 +1,96 @@
+#include "support/vorlek_app.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "main/form.h"
+
+namespace e2e {
+
+HWND VorlekApp::WordText() const { return Child(kIdWordText); }
+HWND VorlekApp::ListView() const { return Child(kIdListView1); }
+HWND VorlekApp::Label1() const { return Child(kIdLabel1); }
+HWND VorlekApp::Label3() const { return Child(kIdLabel3); }
+HWND VorlekApp::MText() const { return Child(kIdMText); }
+HWND VorlekApp::TText() const { return Child(kIdTText); }
+HWND VorlekApp::Text4() const { return Child(kIdText4); }
+HWND VorlekApp::Text1() const { return Child(kIdText1); }
+HWND VorlekApp::CommitButton() const { return Child(kIdCommand15); }
+
+std::array<HWND, 6> VorlekApp::Mailbox() const {
+  std::array<HWND, 6> boxes{};
+  for (int slot = 0; slot < 6; ++slot) boxes[size_t(slot)] = Child(kIdMsgText0 + slot);
+  return boxes;
+}
+
+VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launch) {
+  VorlekApp app;
+  app.folder = ScratchDir(scratchName);
+  EXPECT_FALSE(app.folder.empty());
+  EXPECT_TRUE(FileCopy(BuildPath(L"main\\Vorlek.exe"), app.folder + L"\\Vorlek.exe"));
+  LaunchOptions options;
+  options.env = launch.env;
+  if (launch.worker == WorkerKind::Recorder) {
+    EXPECT_TRUE(FileCopy(BuildPath(L"tests\\e2e\\recorder.exe"), app.folder + L"\\Sarvik.exe"));
+    app.workerLog = app.folder + L"\\Sarvik.log";
+    options.env.push_back({L"VORLEK_RECORDER_LOG", app.workerLog});
+    options.env.push_back({L"VORLEK_RECORDER_STAY", L"1"});
+  } else {
+    EXPECT_TRUE(FileCopy(BuildPath(L"worker\\Sarvik.exe"), app.folder + L"\\Sarvik.exe"));
+  }
+  app.process = ProcessLaunch(app.folder + L"\\Vorlek.exe", options);
+  EXPECT_TRUE(app.process) << "Vorlek.exe did not start";
+  if (launch.waitForWindow && app.process) {
+    app.form = WindowWait({.cls = kVorlekClass, .pid = app.process.Pid(), .visible_only = true}, 30s);
+    EXPECT_NE(app.form, nullptr) << "Vorlek's window did not show";
+  }
+  return app;
+}
+
+std::vector<std::wstring> RecordedWorkerCommandLines(const VorlekApp& app) {
+  std::vector<std::wstring> lines;
+  auto bytes = FileReadBytes(app.workerLog);
+  if (!bytes) return lines;
+  std::istringstream stream(*bytes);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(WideFromUtf8(line));
+  }
+  return lines;
+}
+
+std::optional<core::WorkerCommand> WaitForSearchCommand(const VorlekApp& app, size_t startIndex, milliseconds timeout) {
+  std::vector<std::wstring> lines;
+  if (!WaitUntil([&] { return (lines = RecordedWorkerCommandLines(app)).size() > startIndex; }, timeout))
+    return std::nullopt;
+  std::string line = Utf8FromWide(lines[startIndex]);
+  std::string workerPath = Utf8FromWide(app.folder) + "\\Sarvik.exe";
+  return core::ParseWorkerArguments(core::ArgumentText(line, workerPath));
+}
+
+static HWND HandleOf(int32_t value) { return reinterpret_cast<HWND>(intptr_t(value)); }
+
+void SendRow(const core::SearchHandles& handles, const SlotTexts& row) {
+  for (int slot : {5, 2, 0, 4, 1, 3})
+    SendMessageW(HandleOf(handles[size_t(slot)]), WM_SETTEXT, 0, LPARAM(row[size_t(slot)].c_str()));
+  SendMessageW(HandleOf(handles[6]), BM_CLICK, 0, 0);
+}
+
+void SendEndMarker(const core::SearchHandles& handles) {
+  SendMessageW(HandleOf(handles[0]), WM_SETTEXT, 0, LPARAM(L"ok"));
+}
+
+std::optional<core::WorkerCommand> StartRecordedSearch(VorlekApp& app, const std::wstring& keyword) {
+  size_t before = RecordedWorkerCommandLines(app).size();
+  HwndSetText(app.WordText(), keyword);
+  ButtonClick(app.Button(L"搜索资源"));
+  return WaitForSearchCommand(app, before);
+}
+
+void KillHelperProcesses() {
+  for (const wchar_t* image : {L"Sarvik.exe", L"BaiduYunGuanjia.exe", L"iexplore.exe", L"Vorlek.exe"})
+    ProcessKillAllByImageName(image);
+}
+
+}  // namespace e2e
