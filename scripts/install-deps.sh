@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsqlite3-dev libssl-dev libcpp-httplib-dev libgumbo-dev zlib1g-dev pkg-config
   osslsigncode x11-apps x11-utils imagemagick
+  python3-html5lib
 )
 
 missing=()
