@@ -32,7 +32,7 @@ TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(HwndWaitText(SaveButton(app_), kSaveRunning, 5s));
-  // A look at both programs while the client shows its BT task window for the third saved row.
+  // A look at both programs while the client shows its first BT task window.
   ASSERT_TRUE(ClientWaitEvent(client_, {"bt", "opened"}, 30s));
   ScreenSavePng(L"transfer-save-during-run.png");
 
