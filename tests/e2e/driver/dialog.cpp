@@ -43,8 +43,11 @@ std::vector<DialogButton> DialogButtons(HWND dialog) {
 }
 
 bool DialogPressButton(HWND dialog, int id, milliseconds timeout) {
-    HWND button = ChildFindById(dialog, id);
-    if (!button || !IsPushButton(button)) return false;
+    // Other controls may share the id (Wine's file dialog has a toolbar with id 1 as well).
+    HWND button = nullptr;
+    for (HWND child : ChildrenAll(dialog))
+        if (HwndGetId(child) == id && IsPushButton(child)) button = button ? button : child;
+    if (!button) return false;
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     return WindowWaitGone(dialog, timeout);
 }

@@ -1,5 +1,6 @@
 #include "driver/input.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "driver/wait.h"
@@ -82,17 +83,70 @@ void KeyChord(std::initializer_list<WORD> keys) {
     SendInputs(inputs);
 }
 
-bool MouseClick(HWND hwnd, POINT client_point, MouseButton button) {
+namespace {
+
+// The driver's last click, so that two clicks in a row are never taken for a double click.
+struct LastClick {
+    ULONGLONG tick = 0;
+    POINT point = {};
+    MouseButton button = MouseButton::Left;
+};
+LastClick last_click;
+
+void WaitOutDoubleClick(POINT screen, MouseButton button) {
+    if (last_click.tick == 0 || last_click.button != button) return;
+    if (std::abs(screen.x - last_click.point.x) > GetSystemMetrics(SM_CXDOUBLECLK) ||
+        std::abs(screen.y - last_click.point.y) > GetSystemMetrics(SM_CYDOUBLECLK))
+        return;
+    const ULONGLONG until = last_click.tick + GetDoubleClickTime() + 50;
+    const ULONGLONG now = GetTickCount64();
+    if (now < until) SleepPumping(milliseconds(static_cast<long long>(until - now)));
+}
+
+void SendButton(POINT screen, MouseButton button) {
+    const bool left = button == MouseButton::Left;
+    // Down and up apart: a control that opens a menu on the press (Wine's list view) gets the
+    // release after its own tracking, not inside the menu.
+    std::vector<INPUT> down = {MouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN)};
+    std::vector<INPUT> up = {MouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
+    SendInputs(down);
+    SleepPumping(100ms);
+    SendInputs(up);
+    last_click = {GetTickCount64(), screen, button};
+}
+
+bool MoveTo(HWND hwnd, POINT client_point, POINT& screen) {
     if (!IsWindow(hwnd)) return false;
     WindowActivate(hwnd);
-    POINT screen = client_point;
+    screen = client_point;
     ClientToScreen(hwnd, &screen);
     SetCursorPos(screen.x, screen.y);
-    SleepPumping(20ms);
-    const bool left = button == MouseButton::Left;
-    std::vector<INPUT> inputs = {MouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
-                                 MouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
-    SendInputs(inputs);
+    // A move through the input queue as well, so the press lands where the cursor now is.
+    INPUT move = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::vector<INPUT> moves = {move};
+    SendInputs(moves);
+    return true;
+}
+
+}  // namespace
+
+bool MouseClick(HWND hwnd, POINT client_point, MouseButton button) {
+    POINT screen;
+    if (!MoveTo(hwnd, client_point, screen)) return false;
+    WaitOutDoubleClick(screen, button);
+    SendButton(screen, button);
+    return true;
+}
+
+bool MouseDoubleClick(HWND hwnd, POINT client_point, MouseButton button) {
+    POINT screen;
+    if (!MoveTo(hwnd, client_point, screen)) return false;
+    WaitOutDoubleClick(screen, button);
+    SendButton(screen, button);
+    SendButton(screen, button);
+    last_click = {};
     return true;
 }
 

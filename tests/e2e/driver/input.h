@@ -34,6 +34,9 @@ void KeyChord(std::initializer_list<WORD> keys);
 // Clicks at a point in hwnd's client coordinates: activates the top-level window, moves the
 // cursor there and sends a button press and release.
 bool MouseClick(HWND hwnd, POINT client_point, MouseButton button = MouseButton::Left);
+// Two clicks in quick succession at a point in hwnd's client coordinates. (Single clicks at one
+// spot are spaced past the double-click time, so they never turn into a double click.)
+bool MouseDoubleClick(HWND hwnd, POINT client_point, MouseButton button = MouseButton::Left);
 // Clicks the centre of hwnd's client area.
 bool MouseClickCenter(HWND hwnd, MouseButton button = MouseButton::Left);
 // Posts BM_CLICK to a button: returns at once, even when the click opens a modal box (a sent
