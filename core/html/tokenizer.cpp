@@ -134,16 +134,26 @@ void Tokenizer::StartAttribute() {
 }
 
 void Tokenizer::FinishAttributeName() {
-  // A repeated attribute is parsed to its end but not kept. Tags with very many attributes are
-  // rare; the quadratic scan is bounded by a cap past which duplicates are looked up by hash.
+  // A repeated attribute is parsed to its end but not kept. Most tags have a handful of
+  // attributes and a scan is cheapest; past kLinearScan names a hash set keeps a tag with
+  // thousands of attributes from costing quadratic time.
+  constexpr Size kLinearScan = 32;
   const std::string& name = CurrentAttribute().name;
   Size count = attribute_count_ - 1;
-  for (Size i = 0; i < count; ++i) {
-    if (attributes_[i].name == name) {
-      attribute_dropped_ = true;
-      return;
+  if (count < kLinearScan) {
+    for (Size i = 0; i < count; ++i) {
+      if (attributes_[i].name == name) {
+        attribute_dropped_ = true;
+        return;
+      }
     }
+    return;
   }
+  if (count == kLinearScan) {
+    attribute_names_.clear();
+    for (Size i = 0; i < count; ++i) attribute_names_.insert(attributes_[i].name);
+  }
+  if (!attribute_names_.insert(name).second) attribute_dropped_ = true;
 }
 
 void Tokenizer::EmitCurrentTag() {

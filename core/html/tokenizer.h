@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/html/tags.h"
@@ -177,6 +178,7 @@ class Tokenizer {
   std::vector<TokenAttribute> attributes_;  // reused; only the first attribute_count_ are live
   Size attribute_count_ = 0;
   bool attribute_dropped_ = false;  // a duplicate attribute is parsed but not kept
+  std::unordered_set<std::string> attribute_names_;  // for tags with very many attributes
   std::string last_start_tag_;
 };
 

@@ -72,6 +72,17 @@ TEST(HtmlTokenizer, AttributeSyntax) {
   EXPECT_EQ(FirstAttribute("<p class=\"unterminated>text", "class"), "<none>");  // tag cut by EOF
 }
 
+TEST(HtmlTokenizer, ManyAttributesKeepTheFirstOfEachName) {
+  std::string tag = "<p id=root";
+  for (int i = 0; i < 3000; ++i) tag += " a" + std::to_string(i % 1000) + "=" + std::to_string(i);
+  Document document = ParseDocument(tag + ">");
+  const Node* p = document.Body()->first_child;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->attribute_count, 1001u);
+  EXPECT_EQ(GetAttribute(*p, "a999"), "999");
+  EXPECT_EQ(GetAttribute(*p, "id"), "root");
+}
+
 TEST(HtmlTokenizer, RawTextElementsKeepMarkupAsText) {
   EXPECT_EQ(BodyHtml("<textarea><b>&amp;</b></textarea>"), "<textarea>&lt;b&gt;&amp;&lt;/b&gt;</textarea>");
   EXPECT_EQ(BodyHtml("<xmp><b>&amp;</b></xmp>"), "<xmp><b>&amp;</b></xmp>");
