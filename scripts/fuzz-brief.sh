@@ -28,7 +28,7 @@ for exe in "$build"/tests/fuzz/*_fuzz; do
     done
     status=1
   else
-    grep -E "^#[0-9]+ +DONE" "$scratch/$name.log" | tail -1 || true
+    grep -E "^Done [0-9]+ runs" "$scratch/$name.log" | tail -1 || true
   fi
 done
 [ "$found" -eq 1 ] || { echo "no fuzz targets in $build/tests/fuzz" >&2; exit 1; }
