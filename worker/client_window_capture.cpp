@@ -37,18 +37,33 @@ class CaptureSurface {
     }
   }
 
-  // The window's current image, drawn over a white surface so nothing of an earlier capture stays
-  // where this window draws nothing.
+  // The window's current image. PrintWindow asks the window to paint itself into the surface;
+  // where that message cannot reach another process (Wine does not carry WM_PRINT between
+  // processes) the surface keeps the marker fill, and the window's pixels are copied from the
+  // screen instead, which shows the client's windows on top while it works.
   core::PixelImage Draw(HWND window) {
     if (!bits_) return {};
     RECT whole{0, 0, width_, height_};
-    FillRect(dc_.Get(), &whole, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    UniqueGdiObject marker(CreateSolidBrush(kUnpaintedMarker));
+    FillRect(dc_.Get(), &whole, HBRUSH(marker.Get()));
     PrintWindow(window, dc_.Get(), 0);
     GdiFlush();
+    if (core::ColorRefFromDibPixel(bits_[0]) == kUnpaintedMarker) CopyFromScreen(window);
     return core::PixelImage{bits_, width_, height_};
   }
 
  private:
+  // A colour no client window paints in its corner.
+  static constexpr COLORREF kUnpaintedMarker = RGB(1, 2, 3);
+
+  void CopyFromScreen(HWND window) {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect)) return;
+    WindowDc screen(nullptr);
+    BitBlt(dc_.Get(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen.Get(), rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+  }
+
   int width_;
   int height_;
   UniqueMemoryDc dc_;

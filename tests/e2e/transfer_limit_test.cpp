@@ -43,7 +43,7 @@ int CountLinesWith(const std::vector<std::string>& lines, const std::string& a, 
 using TransferLimit = SaveTest;
 
 TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
-  SlowClient slow(400);
+  SlowClient slow(10000);
   ASSERT_NE(slow.Main(), nullptr);
   app_ = VorlekStart(L"limit-slow-app");
   ASSERT_NE(app_.form, nullptr);

@@ -8,7 +8,8 @@ constexpr wchar_t kClass[] = L"BaseGui";
 struct Windows {
   HWND main = nullptr;
   HWND download = nullptr;
-  int paintDelayMs = 0;
+  HWND linkBox = nullptr;
+  int answerDelayMs = 0;
   volatile int* opened = nullptr;
 };
 
@@ -26,17 +27,18 @@ LRESULT CALLBACK SlowClientProc(HWND window, UINT message, WPARAM wParam, LPARAM
   Windows* windows = WindowsOf(window);
   if (!windows) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
-    case WM_PRINT:
-    case WM_PRINTCLIENT:
-      if (window == windows->download) Sleep(DWORD(windows->paintDelayMs));
+    case WM_SETTEXT:
+      if (window == windows->linkBox) Sleep(DWORD(windows->answerDelayMs));
+      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_ERASEBKGND:
       PaintWhite(window, HDC(wParam));
-      return 0;
+      return 1;
     case WM_LBUTTONUP:
       if (window == windows->main && LOWORD(lParam) == 520 && HIWORD(lParam) == 110 && !windows->download) {
         windows->download = CreateWindowExW(0, kClass, L"新建离线下载任务窗口", WS_POPUP | WS_VISIBLE, 160, 140, 560,
                                             300, nullptr, nullptr, GetModuleHandleW(nullptr), windows);
-        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 24, 84, 512, 28, windows->download, nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+        windows->linkBox = CreateWindowExW(0, kClass, L"", WS_CHILD | WS_VISIBLE, 24, 84, 512, 28, windows->download,
+                                           nullptr, GetModuleHandleW(nullptr), windows);
         ++*windows->opened;
       }
       return 0;
@@ -47,7 +49,7 @@ LRESULT CALLBACK SlowClientProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-SlowClient::SlowClient(int paintDelayMs) : paintDelayMs_(paintDelayMs) {
+SlowClient::SlowClient(int answerDelayMs) : answerDelayMs_(answerDelayMs) {
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   thread_ = std::thread([this, ready] { Run(ready); });
   WaitForSingleObject(ready, 10000);
@@ -67,7 +69,7 @@ void SlowClient::Run(HANDLE ready) {
   windowClass.lpszClassName = kClass;
   RegisterClassExW(&windowClass);
   Windows windows;
-  windows.paintDelayMs = paintDelayMs_;
+  windows.answerDelayMs = answerDelayMs_;
   windows.opened = &downloadOpened_;
   windows.main = CreateWindowExW(0, kClass, L"欢迎使用百度云管家", WS_POPUP | WS_VISIBLE, 40, 40, 800, 560, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), &windows);

@@ -1,7 +1,7 @@
 #pragma once
 // A client that answers too slowly: its main window opens the download task window on the
-// "new offline task" click, but that window takes long to paint each image asked of it and never
-// reacts to a click. Lives on a thread of the test process.
+// "new offline task" click, but the window's link box takes long to take a text and the window
+// never reacts to a click. Lives on a thread of the test process.
 #include <windows.h>
 
 #include <thread>
@@ -10,7 +10,7 @@ namespace e2e {
 
 class SlowClient {
  public:
-  explicit SlowClient(int paintDelayMs);
+  explicit SlowClient(int answerDelayMs);
   ~SlowClient();
   SlowClient(const SlowClient&) = delete;
   SlowClient& operator=(const SlowClient&) = delete;
@@ -23,7 +23,7 @@ class SlowClient {
   std::thread thread_;
   DWORD threadId_ = 0;
   HWND main_ = nullptr;
-  int paintDelayMs_;
+  int answerDelayMs_;
   volatile int downloadOpened_ = 0;
 };
 
