@@ -1,0 +1,147 @@
+// The update check at start-up against the stand-in maker site: the version file decides whether a
+// newer version is offered; an offered installer is downloaded into Vorlek's folder and started
+// only when it carries the pinned publisher's valid signature, and then Vorlek ends unseen.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "main/form.h"
+#include "support/maker_site.h"
+#include "support/standin_sites.h"
+#include "support/vorlek_app.h"
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kDownloadError[] = L"新版本下载错误";
+const std::string kInstallerName = "VorlekSetup.exe";
+const std::string kOfferMessage = "发现新版本 1.2，是否现在更新？";
+
+std::string Offer(const std::string& number, const std::string& message, const std::string& address) {
+  return "*" + number + "@" + message + "@" + address + "*";
+}
+
+// The texts of the message boxes a process has open, for failure messages.
+std::wstring OpenBoxTexts(DWORD pid) {
+  std::wstring texts;
+  for (HWND box : DialogsFind(L"Vorlek", pid)) texts += L"[" + MessageBoxText(box) + L"]";
+  return texts;
+}
+
+class UpdateCheck : public testing::Test {
+ protected:
+  void SetUp() override {
+    KillHelperProcesses();
+    SitesReset();
+  }
+  void TearDown() override {
+    ProcessTerminate(app_.process);
+    KillHelperProcesses();
+    SitesReset();
+  }
+  // Starts Vorlek without waiting for its window: the update question comes first. The real worker
+  // is beside it, so no recorder log setting reaches the installer, which logs beside itself.
+  void StartVorlek(const wchar_t* scratch) {
+    app_ = VorlekStart(scratch, {.worker = WorkerKind::Real, .waitForWindow = false});
+    ASSERT_TRUE(app_.process);
+  }
+  std::wstring InstallerPath() const { return PathJoin(app_.folder, WideFromUtf8(kInstallerName)); }
+  std::wstring InstallerLog() const { return InstallerPath() + L".log"; }
+  HWND WaitForForm() const {
+    return WindowWait({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true}, 30s);
+  }
+  VorlekApp app_;
+};
+
+// Version files that offer nothing: the window opens without any question.
+TEST_F(UpdateCheck, NoQuestionUnlessANewerCompleteOfferIsMade) {
+  const std::string address = MakerUrl("/files/" + kInstallerName);
+  const std::string cases[] = {
+      Offer("1100", kOfferMessage, address),       // the running version
+      Offer("1100.4", kOfferMessage, address),     // rounds to it
+      Offer("1101", "", address),                  // no message
+      Offer("1101", kOfferMessage, ""),            // no address
+      "1101@" + kOfferMessage + "@" + address + "*",  // a marker missing
+      "*1101@" + kOfferMessage + "*",                 // too few fields
+  };
+  for (const std::string& version : cases) {
+    SetVersionFile(version);
+    StartVorlek(L"update-none");
+    EXPECT_NE(WaitForForm(), nullptr) << version;
+    EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty()) << version;
+    ProcessTerminate(app_.process);
+  }
+}
+
+TEST_F(UpdateCheck, CancelStartsNormallyWithoutDownloading) {
+  UploadMakerFile(kInstallerName, *FileReadBytes(BuildPath(L"tests\\e2e\\installers\\good-sha256.exe")));
+  SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
+  StartVorlek(L"update-cancel");
+  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), WideFromUtf8(kOfferMessage));
+  EXPECT_NE(WaitForForm(), nullptr);
+  EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), 0);
+  EXPECT_FALSE(FileExists(InstallerPath()));
+}
+
+TEST_F(UpdateCheck, AddressWithoutSlashOffersButDoesNothingAfterOk) {
+  SetVersionFile(Offer("1200", kOfferMessage, "VorlekSetup.exe"));
+  StartVorlek(L"update-noslash");
+  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  EXPECT_NE(WaitForForm(), nullptr);
+  EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
+}
+
+struct InstallerCase {
+  const char* name;
+  const wchar_t* file;  // under tests\e2e\installers of the build; nullptr: nothing to download
+  bool started;
+};
+
+class UpdateInstaller : public UpdateCheck, public testing::WithParamInterface<InstallerCase> {};
+
+TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
+  const InstallerCase& c = GetParam();
+  if (c.file) {
+    const auto bytes = FileReadBytes(BuildPath(std::wstring(L"tests\\e2e\\installers\\") + c.file));
+    ASSERT_TRUE(bytes.has_value()) << "test installer missing; is osslsigncode installed?";
+    UploadMakerFile(kInstallerName, *bytes);
+  }
+  SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
+  StartVorlek(L"update-installer");
+  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+
+  if (c.started) {
+    // Vorlek ends at once, and its window is never shown on the way.
+    bool shown = false;
+    ASSERT_TRUE(WaitUntil([&] {
+      shown = shown || WindowFind({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true});
+      return !ProcessIsRunning(app_.process);
+    }, 60s)) << "Vorlek still runs; its boxes: " << Utf8FromWide(OpenBoxTexts(app_.process.Pid()));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(ProcessExitCode(app_.process), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(InstallerLog()); }, 10s)) << "the installer was not started";
+    const std::string log = *FileReadBytes(InstallerLog());
+    EXPECT_NE(log.find(Utf8FromWide(InstallerPath())), std::string::npos) << log;
+    EXPECT_TRUE(FileExists(InstallerPath()));
+  } else {
+    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), kDownloadError);
+    EXPECT_NE(WaitForForm(), nullptr);
+    EXPECT_FALSE(FileExists(InstallerPath())) << "a refused installer was left in Vorlek's folder";
+    EXPECT_FALSE(FileExists(InstallerPath() + L".part"));
+    SleepPumping(500ms);
+    EXPECT_FALSE(FileExists(InstallerLog())) << "a refused installer ran";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installers, UpdateInstaller,
+    testing::Values(InstallerCase{"SignedSha256", L"good-sha256.exe", true},
+                    InstallerCase{"SignedSha1", L"good-sha1.exe", true},
+                    InstallerCase{"Unsigned", L"unsigned.exe", false},
+                    InstallerCase{"TamperedAfterSigning", L"tampered.exe", false},
+                    InstallerCase{"SignedByAnotherCertificate", L"other-signer.exe", false},
+                    InstallerCase{"DownloadFails", nullptr, false}),
+    [](const testing::TestParamInfo<InstallerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
