@@ -35,8 +35,10 @@ LRESULT CALLBACK SlowClientProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;
     case WM_LBUTTONUP:
       if (window == windows->main && LOWORD(lParam) == 520 && HIWORD(lParam) == 110 && !windows->download) {
-        windows->download = CreateWindowExW(0, kClass, L"新建离线下载任务窗口", WS_POPUP | WS_VISIBLE, 160, 140, 560,
-                                            300, nullptr, nullptr, GetModuleHandleW(nullptr), windows);
+        // Titled only once its link box exists: whoever finds it by its title finds it whole.
+        windows->download = CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 160, 140, 560, 300, nullptr,
+                                            nullptr, GetModuleHandleW(nullptr), windows);
+        SetWindowTextW(windows->download, L"新建离线下载任务窗口");
         windows->linkBox = CreateWindowExW(0, kClass, L"", WS_CHILD | WS_VISIBLE, 24, 84, 512, 28, windows->download,
                                            nullptr, GetModuleHandleW(nullptr), windows);
         ++*windows->opened;
