@@ -1,5 +1,6 @@
 #include "shared/browser.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace {
 // at once unless they are parsing a page; a thread still busy after this holds only its own
 // shared state and posts nothing.
 constexpr DWORD kThreadJoinMs = 5000;
+
+// Navigation numbers are unique in the process, so a completion still queued for a browser that has
+// since been replaced by a new one with the same id is never taken for the new one's.
+std::atomic<std::uint64_t> lastNavigation{0};
 
 }  // namespace
 
@@ -66,7 +71,7 @@ void Browser::Navigate(const std::string& url) {
   auto fetch = std::make_shared<Fetch>();
   fetch->owner = owner_;
   fetch->browserId = id_;
-  fetch->navigation = ++latestNavigation_;
+  fetch->navigation = latestNavigation_ = ++lastNavigation;
   fetch->url = url;
   auto* handoff = new std::shared_ptr<Fetch>(fetch);
   fetch->thread.Reset(CreateThread(nullptr, 0, RunFetch, handoff, 0, nullptr));
