@@ -58,16 +58,39 @@ TEST_F(DriverDialog, SaveDialogCancelSavesNothing) {
     EXPECT_TRUE(WaitStatus(L"save:cancel")) << Status();
 }
 
-const std::vector<std::wstring> kFixtureMenu = {L"复制链接", L"全选", L"反选", L"Last entry"};
+TEST_F(DriverDialog, ReadsTheEntriesOfAnotherProcesssMenu) {
+    ASSERT_TRUE(LvClickRow(list_, 0, MouseButton::Right));
+    HWND menu = MenuWaitOpen(app_.Pid());
+    ASSERT_NE(menu, nullptr);
+    const auto entries = MenuReadEntries(menu);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(MenuReadTexts(menu),
+              (std::vector<std::wstring>{L"复制链接", L"全选", L"-", L"反选", L"&Last entry", L"不可用"}));
+    EXPECT_TRUE(entries[1].checked);
+    EXPECT_FALSE(entries[0].checked);
+    EXPECT_TRUE(entries[2].separator);
+    EXPECT_TRUE(entries[5].disabled);
+    EXPECT_FALSE(entries[3].disabled);
+    EXPECT_EQ(entries[3].id, entries[0].id + 3);
+    ASSERT_TRUE(MenuDismiss(menu));
+}
 
-TEST_F(DriverDialog, MenuEntriesArePickedByPositionPastTheSeparator) {
-    for (const std::wstring& entry : kFixtureMenu) {
+TEST_F(DriverDialog, MenuEntriesArePickedByTextPastTheSeparator) {
+    for (const std::wstring entry : {L"复制链接", L"全选", L"反选", L"&Last entry"}) {
         ASSERT_TRUE(LvClickRow(list_, 0, MouseButton::Right));
         HWND menu = MenuWaitOpen(app_.Pid());
         ASSERT_NE(menu, nullptr) << Utf8FromWide(entry) << " status " << Status();
-        ASSERT_TRUE(MenuPick(menu, kFixtureMenu, entry));
+        ASSERT_TRUE(MenuPick(menu, entry));
         EXPECT_TRUE(WaitStatus(L"menu:" + entry)) << Status();
     }
+}
+
+TEST_F(DriverDialog, MenuPickByIndexCountsOnlySelectableEntries) {
+    ASSERT_TRUE(LvClickRow(list_, 2, MouseButton::Right));
+    HWND menu = MenuWaitOpen(app_.Pid());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(MenuPickByIndex(menu, 2));
+    EXPECT_TRUE(WaitStatus(L"menu:反选")) << Status();
 }
 
 TEST_F(DriverDialog, MenuDismissPicksNothing) {
@@ -75,7 +98,7 @@ TEST_F(DriverDialog, MenuDismissPicksNothing) {
     HWND menu = MenuWaitOpen(app_.Pid());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(MenuIsOpen(app_.Pid()));
-    EXPECT_FALSE(MenuPick(menu, kFixtureMenu, L"no such entry"));
+    EXPECT_FALSE(MenuPick(menu, L"no such entry"));
     ASSERT_TRUE(MenuDismiss(menu));
     EXPECT_TRUE(WaitStatus(L"menu:none")) << Status();
     EXPECT_FALSE(MenuIsOpen(app_.Pid()));

@@ -40,10 +40,20 @@ bool MenuPickByIndex(HWND menu, int index, milliseconds timeout) {
     return WaitClosed(menu, timeout);
 }
 
-bool MenuPick(HWND menu, const std::vector<std::wstring>& entries, const std::wstring& text, milliseconds timeout) {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i] == text) return MenuPickByIndex(menu, static_cast<int>(i), timeout);
+bool MenuPick(HWND menu, const std::wstring& text, milliseconds timeout) {
+    int selectable = 0;
+    for (const MenuEntry& entry : MenuReadEntries(menu, timeout)) {
+        if (entry.separator) continue;
+        if (entry.text == text) return MenuPickByIndex(menu, selectable, timeout);
+        ++selectable;
+    }
     return false;
+}
+
+std::vector<std::wstring> MenuReadTexts(HWND menu, milliseconds timeout) {
+    std::vector<std::wstring> texts;
+    for (const MenuEntry& entry : MenuReadEntries(menu, timeout)) texts.push_back(entry.separator ? L"-" : entry.text);
+    return texts;
 }
 
 bool MenuDismiss(HWND menu, milliseconds timeout) {

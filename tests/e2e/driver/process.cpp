@@ -2,8 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <algorithm>
-#include <cwctype>
 #include <map>
 
 #include "driver/files.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "driver/files.h"
+#include "driver/input.h"
+#include "driver/wait.h"
 #include "driver/window.h"
 
 namespace e2e {
@@ -89,8 +91,14 @@ std::optional<Image> CaptureWindow(HWND hwnd) {
     // Wine's PrintWindow hands our DC to the window's own process, where it means nothing: a
     // foreign window comes back untouched (black). What the screen shows is the next best thing.
     const bool untouched = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p == 0; });
-    if (untouched && HwndGetProcessId(hwnd) != GetCurrentProcessId()) return CaptureWindowFromScreen(hwnd);
-    return image;
+    if (!untouched || HwndGetProcessId(hwnd) == GetCurrentProcessId()) return image;
+    WindowActivate(hwnd);
+    // Have it painted now: a window that has only just been shown may not have painted yet.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    SleepPumping(100ms);
+    return CaptureWindowFromScreen(hwnd);
 }
 
 std::optional<Image> CaptureWindowFromScreen(HWND hwnd) { return CaptureScreenRect(HwndScreenRect(hwnd)); }

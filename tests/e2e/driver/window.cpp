@@ -6,11 +6,19 @@ namespace {
 
 constexpr UINT kSendTimeoutMs = 5000;
 
+std::wstring TopLevelCaption(HWND hwnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 bool Matches(HWND hwnd, const WindowMatch& match) {
     if (match.pid && HwndGetProcessId(hwnd) != match.pid) return false;
     if (match.visible_only && !IsWindowVisible(hwnd)) return false;
     if (match.cls && HwndGetClass(hwnd) != *match.cls) return false;
-    if (match.title && HwndGetText(hwnd) != *match.title) return false;
+    // A top-level window's caption is kept by the system: reading it sends no message, so a
+    // hung program cannot stall the search.
+    if (match.title && TopLevelCaption(hwnd) != *match.title) return false;
     return true;
 }
 

@@ -21,7 +21,8 @@ enum ControlId {
     kMenuFirst = 200,
 };
 
-const wchar_t* const kMenuEntries[] = {L"复制链接", L"全选", nullptr, L"反选", L"Last entry"};
+// nullptr is a separator; "全选" is shown checked and the last entry grayed.
+const wchar_t* const kMenuEntries[] = {L"复制链接", L"全选", nullptr, L"反选", L"&Last entry", L"不可用"};
 const wchar_t* const kRows[][3] = {
     {L"第一行 资源", L"1.5 GB", L"magnet:?xt=urn:btih:AAA"},
     {L"Second row", L"700 MB", L"magnet:?xt=urn:btih:BBB"},
@@ -104,8 +105,10 @@ void OnCreate(HWND hwnd) {
 void ShowListMenu(HWND hwnd) {
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < static_cast<int>(std::size(kMenuEntries)); ++i) {
+        const std::wstring text = kMenuEntries[i] ? kMenuEntries[i] : L"";
+        const UINT state = text == L"全选" ? MF_CHECKED : text == L"不可用" ? MF_GRAYED : 0;
         if (kMenuEntries[i])
-            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kMenuFirst + i), kMenuEntries[i]);
+            AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(kMenuFirst + i), kMenuEntries[i]);
         else
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     }
