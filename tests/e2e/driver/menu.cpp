@@ -50,6 +50,12 @@ bool MenuPick(HWND menu, const std::wstring& text, milliseconds timeout) {
     return false;
 }
 
+bool MenuPick(HWND menu, const std::vector<std::wstring>& entries, const std::wstring& text, milliseconds timeout) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == text) return MenuPickByIndex(menu, static_cast<int>(i), timeout);
+    return false;
+}
+
 std::vector<std::wstring> MenuReadTexts(HWND menu, milliseconds timeout) {
     std::vector<std::wstring> texts;
     for (const MenuEntry& entry : MenuReadEntries(menu, timeout)) texts.push_back(entry.separator ? L"-" : entry.text);

@@ -35,6 +35,10 @@ std::vector<std::wstring> MenuReadTexts(HWND menu, milliseconds timeout = kDefau
 bool MenuPickByIndex(HWND menu, int index, milliseconds timeout = kDefaultTimeout);
 // Reads the entries and picks the one with exactly that text; false when there is none.
 bool MenuPick(HWND menu, const std::wstring& text, milliseconds timeout = kDefaultTimeout);
+// Picks text by its position in entries, the menu's selectable entries top to bottom as the test
+// expects them, without reading the menu; false when text is not among them.
+bool MenuPick(HWND menu, const std::vector<std::wstring>& entries, const std::wstring& text,
+              milliseconds timeout = kDefaultTimeout);
 // Closes the open menu with Escape, picking nothing.
 bool MenuDismiss(HWND menu, milliseconds timeout = kDefaultTimeout);
 
