@@ -37,6 +37,27 @@ TEST_F(DriverInput, TabMovesTheFocusInCreationOrder) {
     }
 }
 
+TEST_F(DriverInput, KeyChordSelectsWhatTypingThenReplaces) {
+    ASSERT_TRUE(HwndSetText(edit_, L"旧的文字"));
+    ASSERT_TRUE(HwndFocus(edit_));
+    KeyPress(VK_END);
+    KeyChord({VK_SHIFT, VK_HOME});
+    KeyType(L"新");
+    EXPECT_TRUE(HwndWaitText(edit_, L"新")) << Utf8FromWide(HwndGetText(edit_));
+}
+
+TEST_F(DriverInput, SecondClickAtOneSpotIsNoDoubleClickUnlessAskedFor) {
+    const RECT label = LvItemRect(list_, 1, LVIR_LABEL);
+    const POINT middle = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    ASSERT_TRUE(MouseClick(list_, middle));
+    ASSERT_TRUE(WaitStatus(L"click:1")) << Status();
+    ASSERT_TRUE(HwndSetText(status_, L"-"));
+    ASSERT_TRUE(MouseClick(list_, middle));
+    EXPECT_TRUE(WaitStatus(L"click:1")) << Status();
+    ASSERT_TRUE(MouseDoubleClick(list_, middle));
+    EXPECT_TRUE(WaitStatus(L"dblclick:1")) << Status();
+}
+
 TEST_F(DriverInput, MouseClickPressesAButton) {
     ASSERT_TRUE(HwndSetText(edit_, L"鼠标"));
     ASSERT_TRUE(MouseClickCenter(Button(L"回显")));

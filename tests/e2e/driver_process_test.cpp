@@ -52,6 +52,16 @@ TEST(DriverProcess, ExtraEnvironmentReachesTheProgram) {
     EXPECT_NE(text->find("http://127.0.0.1/"), std::string::npos);
 }
 
+TEST(DriverProcess, ProgramRunsInTheGivenWorkingFolder) {
+    const std::wstring exe = RecorderCopy(L"recorder-workdir", L"Installer.exe");
+    const std::wstring work_dir = ScratchDir(L"recorder-workdir-cwd");
+    // A relative log name lands in the working folder.
+    Process process = ProcessLaunch(exe, {.work_dir = work_dir, .env = {{L"VORLEK_RECORDER_LOG", L"relative.log"}}});
+    ASSERT_TRUE(ProcessWaitExit(process));
+    EXPECT_TRUE(FileExists(PathJoin(work_dir, L"relative.log")));
+    EXPECT_FALSE(FileExists(exe + L".log"));
+}
+
 TEST(DriverProcess, StayingRecorderHasItsWindowAndEndsOnClose) {
     const std::wstring exe = RecorderCopy(L"recorder-stay", L"BaiduYunGuanjia.exe");
     Process process = ProcessLaunch(exe, {.env = {{L"VORLEK_RECORDER_STAY", L"1"}}});

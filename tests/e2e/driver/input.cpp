@@ -162,10 +162,4 @@ bool ButtonClickAndWait(HWND button, UINT timeout_ms) {
     return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeout_ms, &result) != 0;
 }
 
-int ButtonGetCheck(HWND button) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    return static_cast<int>(result);
-}
-
 }  // namespace e2e

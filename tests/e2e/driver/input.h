@@ -45,7 +45,4 @@ bool ButtonClick(HWND button);
 // Sends BM_CLICK and waits (up to timeout_ms) until the button's handler has returned.
 bool ButtonClickAndWait(HWND button, UINT timeout_ms = 5000);
 
-// Button check state (BM_GETCHECK): BST_CHECKED, BST_UNCHECKED, BST_INDETERMINATE.
-int ButtonGetCheck(HWND button);
-
 }  // namespace e2e

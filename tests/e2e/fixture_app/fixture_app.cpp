@@ -124,6 +124,8 @@ void OnListNotify(HWND hwnd, const NMHDR* header) {
         const auto* item = reinterpret_cast<const NMITEMACTIVATE*>(header);
         SetStatus(L"rclick:" + std::to_wstring(item->iItem));
         ShowListMenu(hwnd);
+    } else if (header->code == NM_DBLCLK) {
+        SetStatus(L"dblclick:" + std::to_wstring(reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem));
     } else if (header->code == NM_CLICK) {
         SetStatus(L"click:" + std::to_wstring(reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem));
     }
