@@ -79,9 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Nothing usable from the maker: the window still opens, with the built-in list.
         BlacklistCase{"MakerFilesMissing", {{"black_mode", "missing"}, {"ver_mode", "missing"}}, nullptr,
-                      {{L"枪支", true}, {L"买假币", true}, {L"电影", false}}},
-        BlacklistCase{"ServedInGbk", {{"text_charset", "gbk"}}, nullptr, {{L"枪支", true}, {L"性交", true}, {L"电影", false}}},
-        BlacklistCase{"ServedInUtf8", {{"text_charset", "utf-8"}}, nullptr, {{L"枪支", true}, {L"电影", false}}},
+                      {{L"枪支", true}, {L"买假币", true}, {L"性交", true}, {L"电影", false}}},
+        // The served list is in force, markers and all: its last piece is "性交*", so "性交" alone
+        // passes where the built-in list would refuse it.
+        BlacklistCase{"ServedInGbk", {{"text_charset", "gbk"}}, nullptr,
+                      {{L"枪支", true}, {L"性交", false}, {L"性交*", true}, {L"电影", false}}},
+        BlacklistCase{"ServedInUtf8", {{"text_charset", "utf-8"}}, nullptr,
+                      {{L"枪支", true}, {L"性交", false}, {L"*露点", true}, {L"电影", false}}},
         // The marker at one end is enough; it stays part of the first piece.
         BlacklistCase{"LeadingMarkerOnly", {}, "*测试词@abc", {{L"x*测试词", true}, {L"测试词", false}, {L"abc", true}, {L"枪支", false}}},
         BlacklistCase{"TrailingMarkerOnly", {}, "abc@测试词*", {{L"abc", true}, {L"测试词*", true}, {L"测试词", false}}},
