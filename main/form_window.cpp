@@ -38,7 +38,9 @@ void OnCommand(Form& form, int id, int code) {
 }
 
 LRESULT OnNotify(Form& form, const NMHDR& header) {
-  if (header.hwndFrom == form.listView1 && (header.code == NM_CLICK || header.code == NM_RCLICK)) {
+  // The second click of a quick pair arrives as a double click; to the user it is a click all the same.
+  bool rowClick = header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
+  if (header.hwndFrom == form.listView1 && rowClick) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
   }
@@ -118,8 +120,20 @@ LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
   // The press is recorded before the list's own handling, which reports the row click.
-  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
-    OnResultListMousePress(*reinterpret_cast<Form*>(formData), message == WM_RBUTTONDOWN);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      OnResultListMousePress(*reinterpret_cast<Form*>(formData), false);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      OnResultListMousePress(*reinterpret_cast<Form*>(formData), true);
+      break;
+    default:
+      break;
+  }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

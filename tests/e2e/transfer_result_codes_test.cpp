@@ -3,6 +3,7 @@
 // the exchange file, and the client's log tells how many workers asked it for a task window.
 #include <gtest/gtest.h>
 
+#include "support/cross_process_capture.h"
 #include "support/save_run.h"
 
 namespace e2e {
@@ -15,6 +16,9 @@ struct CodeCase {
   const wchar_t* message;        // the box that ends the run; nullptr when the run goes on
   std::vector<int> journalRows;  // rows (0..2) the client added
   int workers;                   // rows whose worker reached the client
+  // The mark must stand in only some of the worker's captures, which the stand-in can arrange
+  // only when the capture reaches it as WM_PRINT.
+  bool needsPerCaptureMarks = false;
 };
 
 int CountLinesWith(const std::string& text, const std::string& a, const std::string& b) {
@@ -37,6 +41,10 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
   const std::vector<std::wstring> links = {TestMagnet(1, L"scripted"), TestMagnet(2, L"plain"),
                                            TestMagnet(3, L"scripted")};
   ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + WideFromUtf8(c.name), c.switches, links));
+  if (c.needsPerCaptureMarks && !PrintWindowReachesOtherProcesses(ClientMainWindow()))
+    GTEST_SKIP() << "PrintWindow does not reach another process here (Wine does not carry WM_PRINT between "
+                    "processes); the worker then reads the screen, where a mark stands in every capture. The "
+                    "156/160 rule is covered by the probe unit tests, the \"client6\" reaction by FakeWorkerResult.";
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
 
@@ -63,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"AlreadySaved", {L"/saved=scripted"}, L"client3", nullptr, {1}, 3},
         CodeCase{"UnknownErrorMark", {L"/error=scripted"}, L"client4", nullptr, {1}, 3},
         CodeCase{"FourCapturesOf52RedPixels",
-                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=4"}, L"client4", nullptr, {}, 3},
+                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=4"}, L"client4", nullptr, {}, 3, true},
         CodeCase{"TaskListNeverOpens", {L"/tasklist_delay=never"}, L"client5", nullptr, {0, 1, 2}, 3},
-        CodeCase{"QuotaReached", {L"/quota=0"}, L"client6", kQuotaText, {}, 1},
+        CodeCase{"QuotaReached", {L"/quota=0"}, L"client6", kQuotaText, {}, 1, true},
         CodeCase{"QuotaAsThreeCapturesOf52", {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=3"},
-                 L"client6", kQuotaText, {}, 1},
-        CodeCase{"QuotaAfterOneTask", {L"/quota=1"}, L"client6", kQuotaText, {0}, 2}),
+                 L"client6", kQuotaText, {}, 1, true},
+        CodeCase{"QuotaAfterOneTask", {L"/quota=1"}, L"client6", kQuotaText, {0}, 2, true}),
     [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

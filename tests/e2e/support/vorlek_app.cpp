@@ -31,11 +31,12 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
   EXPECT_TRUE(FileCopy(BuildPath(L"main\\Vorlek.exe"), app.folder + L"\\Vorlek.exe"));
   LaunchOptions options;
   options.env = launch.env;
-  if (launch.worker == WorkerKind::Recorder) {
-    EXPECT_TRUE(FileCopy(BuildPath(L"tests\\e2e\\recorder.exe"), app.folder + L"\\Sarvik.exe"));
+  if (launch.worker == WorkerKind::Recorder || launch.worker == WorkerKind::FakeTransfer) {
+    const wchar_t* program = launch.worker == WorkerKind::Recorder ? L"tests\\e2e\\recorder.exe" : L"tests\\e2e\\fake_worker.exe";
+    EXPECT_TRUE(FileCopy(BuildPath(program), app.folder + L"\\Sarvik.exe"));
     app.workerLog = app.folder + L"\\Sarvik.log";
     options.env.push_back({L"VORLEK_RECORDER_LOG", app.workerLog});
-    options.env.push_back({L"VORLEK_RECORDER_STAY", L"1"});
+    if (launch.worker == WorkerKind::Recorder) options.env.push_back({L"VORLEK_RECORDER_STAY", L"1"});
   } else {
     EXPECT_TRUE(FileCopy(BuildPath(L"worker\\Sarvik.exe"), app.folder + L"\\Sarvik.exe"));
   }

@@ -1,0 +1,42 @@
+// Stands in for Sarvik in transfer mode when a test needs one exact result: it registers its
+// window under "hwnd" as the worker does, waits a moment, writes "err" from the environment
+// variable VORLEK_FAKE_RESULT, records its command line and ends.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[1024] = {};
+  DWORD length = GetEnvironmentVariableW(name, value, 1024);
+  return length > 0 && length < 1024 ? std::wstring(value, length) : std::wstring();
+}
+
+void AppendLine(const std::wstring& path, const std::wstring& line) {
+  if (path.empty()) return;
+  int size = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(size_t(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), utf8.data(), size, nullptr, nullptr);
+  utf8 += '\n';
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  std::wstring exchange = Environment(L"temp") + L"~dfb8423.tmp";
+  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"Static", L"fake worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                instance, nullptr);
+  WritePrivateProfileStringW(L"set", L"hwnd", std::to_wstring(int32_t(intptr_t(window))).c_str(), exchange.c_str());
+  AppendLine(Environment(L"VORLEK_RECORDER_LOG"), GetCommandLineW());
+  Sleep(300);
+  WritePrivateProfileStringW(L"set", L"err", Environment(L"VORLEK_FAKE_RESULT").c_str(), exchange.c_str());
+  DestroyWindow(window);
+  return 0;
+}
