@@ -63,12 +63,32 @@ TEST_F(UpdateCheck, NoQuestionUnlessANewerCompleteOfferIsMade) {
       Offer("1101", kOfferMessage, ""),            // no address
       "1101@" + kOfferMessage + "@" + address + "*",  // a marker missing
       "*1101@" + kOfferMessage + "*",                 // too few fields
+      // A reply of 256 bytes or more is kept exactly as sent: blanks around it hide the markers.
+      "  " + Offer("1101", std::string(300, 'x'), address) + "  ",
   };
   for (const std::string& version : cases) {
     SetVersionFile(version);
     StartVorlek(L"update-none");
     EXPECT_NE(WaitForForm(), nullptr) << version;
     EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty()) << version;
+    ProcessTerminate(app_.process);
+  }
+}
+
+// The version file is read whole whatever its length, and a short one is trimmed of blanks.
+TEST_F(UpdateCheck, VersionFileIsReadWholeAndShortOnesTrimmed) {
+  std::string longMessage;
+  for (int i = 0; i < 120; ++i) longMessage += "新版本" + std::to_string(i);
+  const std::string address = MakerUrl("/files/" + kInstallerName);
+  const std::pair<std::string, std::string> cases[] = {
+      {"  " + Offer("1101", kOfferMessage, address) + "  ", kOfferMessage},
+      {Offer("1101", longMessage, address), longMessage},
+  };
+  for (const auto& [version, message] : cases) {
+    SetVersionFile(version);
+    StartVorlek(L"update-read");
+    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), WideFromUtf8(message));
+    EXPECT_NE(WaitForForm(), nullptr);
     ProcessTerminate(app_.process);
   }
 }
