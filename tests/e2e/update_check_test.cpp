@@ -127,6 +127,7 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
     UploadMakerFile(kInstallerName, *bytes);
   }
   SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
+  const int startHits = MakerRequestCount("/mirtel/tj2.html");
   StartVorlek(L"update-installer");
   ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
 
@@ -143,6 +144,7 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
     const std::string log = *FileReadBytes(InstallerLog());
     EXPECT_NE(log.find(Utf8FromWide(InstallerPath())), std::string::npos) << log;
     EXPECT_TRUE(FileExists(InstallerPath()));
+    EXPECT_EQ(MakerRequestCount("/mirtel/tj2.html"), startHits) << "an ending start-up made its statistics hit";
   } else {
     EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), kDownloadError);
     EXPECT_NE(WaitForForm(), nullptr);
