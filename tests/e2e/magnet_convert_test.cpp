@@ -143,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
                          testing::Values(Entry::Text4Button, Entry::Text4Labelled, Entry::RowButton, Entry::RowMenu),
                          EntryName);
 
+// The hash is taken unchanged, so the proposed name keeps its capitals; the downloaded file's
+// info hash matches it whatever the case of its letters.
+TEST_F(MagnetConvert, UpperCaseHashConvertsToTheSameTorrent) {
+  std::wstring upper = kAlice.hash;
+  for (wchar_t& c : upper) c = wchar_t(towupper(c));
+  HWND starter = Start(Entry::Text4Button, Link(upper));
+  const std::wstring path = SaveAs(upper, L"upper.torrent");
+  EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
+  EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
+  ExpectButtonsEnabled();
+}
+
 TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   const int serviceBefore = MakerRequestCount("/downclient.asp");
   struct Case {
