@@ -148,6 +148,9 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
   } else {
     EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), kDownloadError);
     EXPECT_NE(WaitForForm(), nullptr);
+    // A served installer was fetched once (a refusal is no reason to retry) and then removed; a
+    // missing one was tried six times.
+    EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), c.file ? 1 : 6);
     EXPECT_FALSE(FileExists(InstallerPath())) << "a refused installer was left in Vorlek's folder";
     EXPECT_FALSE(FileExists(InstallerPath() + L".part"));
     SleepPumping(500ms);
