@@ -40,10 +40,22 @@ int CountLinesWith(const std::vector<std::string>& lines, const std::string& a, 
   return count;
 }
 
+// A process's life from its creation to its end as the system counts it, so that the time the
+// test takes to notice either end does not count. Zero when the times cannot be read.
+std::chrono::nanoseconds Lifetime(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return {};
+  auto ticks = [](const FILETIME& time) { return (int64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime; };
+  return std::chrono::nanoseconds((ticks(exited) - ticks(created)) * 100);
+}
+
 using TransferLimit = SaveTest;
 
 TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
-  SlowClient slow(10000);
+  // The link box holds the worker's send for 12 s, so the limit falls into probe 1, which looks
+  // for 4 s and more. A worker left to its own course would go on to the BT window's wait and end
+  // with a code after 17 s at the least.
+  SlowClient slow(12000);
   ASSERT_NE(slow.Main(), nullptr);
   app_ = VorlekStart(L"limit-slow-app");
   ASSERT_NE(app_.form, nullptr);
@@ -53,11 +65,12 @@ TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
 
   DWORD first = ProcessWaitStartedByImageName(L"Sarvik.exe", 20s);
   ASSERT_NE(first, 0u);
-  auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitUntil([&] { return !ProcessIdIsRunning(first); }, 30s));
-  auto lived = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(lived, 12s);
-  EXPECT_LT(lived, 20s);
+  UniqueHandle firstProcess(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, first));
+  ASSERT_TRUE(firstProcess);
+  ASSERT_EQ(WaitForSingleObject(firstProcess.Get(), 40000), WAIT_OBJECT_0);
+  std::chrono::nanoseconds lived = Lifetime(firstProcess.Get());
+  EXPECT_GE(lived, 13s);
+  EXPECT_LT(lived, 16s);
   EXPECT_EQ(slow.DownloadWindowsOpened(), 1);
   EXPECT_EQ(ExchangeRead(L"err"), L"");
 

@@ -112,6 +112,10 @@ TEST_F(TransferSave, RowsRemovedByANewSearchEndTheRunWithoutHarm) {
   e2e::HwndSetText(app_.WordText(), L"另一个关键词");
   ButtonClick(app_.Button(L"搜索资源"));
   ASSERT_TRUE(WaitUntil([&] { return LvRowCount(app_.ListView()) == 0; }, 10s));
+  // The search ends with its own box, at the latest by the search worker's 60-second limit. The
+  // box is opened by a handler that runs inside the run's wait, so the run goes on only once the
+  // box is answered.
+  EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 70s), L"搜索完成！");
 
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
   EXPECT_TRUE(ProcessIsRunning(app_.process));

@@ -10,7 +10,7 @@ struct Windows {
   HWND download = nullptr;
   HWND linkBox = nullptr;
   int answerDelayMs = 0;
-  volatile int* opened = nullptr;
+  std::atomic<int>* opened = nullptr;
 };
 
 Windows* WindowsOf(HWND window) { return reinterpret_cast<Windows*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -38,9 +38,9 @@ LRESULT CALLBACK SlowClientProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // Titled only once its link box exists: whoever finds it by its title finds it whole.
         windows->download = CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 160, 140, 560, 300, nullptr,
                                             nullptr, GetModuleHandleW(nullptr), windows);
-        SetWindowTextW(windows->download, L"新建离线下载任务窗口");
         windows->linkBox = CreateWindowExW(0, kClass, L"", WS_CHILD | WS_VISIBLE, 24, 84, 512, 28, windows->download,
                                            nullptr, GetModuleHandleW(nullptr), windows);
+        SetWindowTextW(windows->download, L"新建离线下载任务窗口");
         ++*windows->opened;
       }
       return 0;

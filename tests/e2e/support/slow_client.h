@@ -4,6 +4,7 @@
 // never reacts to a click. Lives on a thread of the test process.
 #include <windows.h>
 
+#include <atomic>
 #include <thread>
 
 namespace e2e {
@@ -24,7 +25,7 @@ class SlowClient {
   DWORD threadId_ = 0;
   HWND main_ = nullptr;
   int answerDelayMs_;
-  volatile int downloadOpened_ = 0;
+  std::atomic<int> downloadOpened_ = 0;
 };
 
 }  // namespace e2e
