@@ -5,45 +5,35 @@
 #include <gtest/gtest.h>
 
 #include "core/worker_protocol.h"
+#include "support/client_fixture.h"
 #include "support/standin_sites.h"
 #include "support/vorlek_app.h"
 
 namespace e2e {
 namespace {
 
-std::wstring ExchangeFile() {
-  wchar_t temp[MAX_PATH] = {};
-  GetEnvironmentVariableW(L"temp", temp, MAX_PATH);
-  return temp + std::wstring(L"~dfb8423.tmp");
-}
-
-std::wstring ReadExchange(const wchar_t* key) {
-  wchar_t value[512] = {};
-  GetPrivateProfileStringW(L"set", key, L"", value, 512, ExchangeFile().c_str());
-  return value;
-}
-
-void WriteExchange(const wchar_t* key, const std::wstring& value) {
-  WritePrivateProfileStringW(L"set", key, value.c_str(), ExchangeFile().c_str());
-}
-
 class Sarvik : public testing::Test {
  protected:
-  void TearDown() override { KillHelperProcesses(); }
+  void SetUp() override { ClientUnregister(); }
+  // The transfer worker's prompts leave "yun" set when no client is installed.
+  void TearDown() override {
+    KillHelperProcesses();
+    ExchangeRemove();
+  }
 };
 
 TEST_F(Sarvik, EmptyArgumentTextEndsAtOnceAndWritesNothing) {
-  WriteExchange(L"hwnd", L"sentinel");
+  ExchangeWrite(L"hwnd", L"sentinel");
   Process worker = ProcessLaunch(BuildPath(L"worker\\Sarvik.exe"));
   ASSERT_TRUE(worker);
   ASSERT_TRUE(ProcessWaitExit(worker, 10s));
   EXPECT_EQ(ProcessExitCode(worker), 0u);
-  EXPECT_EQ(ReadExchange(L"hwnd"), L"sentinel");
+  EXPECT_EQ(ExchangeRead(L"hwnd"), L"sentinel");
 }
 
 TEST_F(Sarvik, AnyMarkOtherThanStarIsTransferModeAndWritesItsWindowFirst) {
-  WriteExchange(L"hwnd", L"");
-  WriteExchange(L"err", L"");
+  ExchangeWrite(L"hwnd", L"");
+  ExchangeWrite(L"err", L"");
   // The mark "x" is not "*": transfer mode. No desktop client exists in this test, so the
   // automation's first sign of life is a box titled "云转存"; the handle must be there before it.
   Process worker = ProcessLaunch(BuildPath(L"worker\\Sarvik.exe"), {.args = L"xmagnet:?xt=urn:btih:AB@12"});
@@ -52,7 +42,7 @@ TEST_F(Sarvik, AnyMarkOtherThanStarIsTransferModeAndWritesItsWindowFirst) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         bool box = !DialogsFind(L"云转存", worker.Pid()).empty();
-        handleAtFirstSign = ReadExchange(L"hwnd");
+        handleAtFirstSign = ExchangeRead(L"hwnd");
         return box || !handleAtFirstSign.empty();
       },
       15s));
