@@ -5,7 +5,8 @@
 struct Form;
 
 void CreateFormControls(Form& form);
-void ApplyFormDpi(Form& form, UINT dpi);
+// A move to a monitor of another DPI: fonts and twips-based layout at the new DPI.
+void ApplyFormDpi(Form& form, UINT dpi, const RECT& suggested);
 // Subclasses the controls whose own messages Form1 must see (mailbox, Enter key, mouse presses).
 void AttachControlHandlers(Form& form);
 

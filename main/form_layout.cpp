@@ -123,12 +123,14 @@ void CreateFormControls(Form& form) {
   AttachControlHandlers(form);
 }
 
-void ApplyFormDpi(Form& form, UINT dpi) {
+void ApplyFormDpi(Form& form, UINT dpi, const RECT& suggested) {
   form.dpi = dpi;
   HFONT old = form.font;
   form.font = CreateFormFont(dpi);
   LayOutVisibleControls(form);
-  SizeFormClientArea(form);
+  // The system's suggested rectangle keeps the window where the user moved it.
+  SetWindowPos(form.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   if (old) DeleteObject(old);
   InvalidateRect(form.window, nullptr, TRUE);
 }

@@ -66,7 +66,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       OnBrowserDocumentComplete(*form, wParam, lParam);
       return 0;
     case WM_DPICHANGED:
-      ApplyFormDpi(*form, HIWORD(wParam));
+      ApplyFormDpi(*form, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CTLCOLORSTATIC:
       // Labels and the frame on the window's own background.
