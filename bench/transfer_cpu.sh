@@ -3,7 +3,9 @@
 # share of their wall time (target: at most 1 % of a core while waiting):
 #   bench/transfer_cpu.sh BUILD_DIR        BUILD_DIR holds win/ (a mingw build with tests) and wineprefix/
 # Builds the benchmark program against the build's e2e driver, then runs it under Wine in a
-# private X server; the Wine side reads the figures with GetProcessTimes.
+# private X server, inside bench/transfer_cpu_meter.py, which reads the CPU times from Linux.
+# Vorlek talks to the maker site at start-up; for a run that meets no one else's stand-ins:
+#   scripts/isolated.sh BUILD_DIR/native bench/transfer_cpu.sh BUILD_DIR
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -35,4 +37,4 @@ trap cleanup EXIT
 for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 export DISPLAY=":$display"
 
-wine "$win/transfer_cpu_bench.exe"
+python3 "$top/bench/transfer_cpu_meter.py" wine "$win/transfer_cpu_bench.exe"

@@ -1,11 +1,12 @@
-// CPU use of Vorlek.exe and Sarvik.exe during a save of ten rows through the stand-in client,
-// against their wall time. Both programs spend the run waiting (for the worker's window to go,
-// for the client's windows to open, between probe captures), so each ratio should stay near 0.
-// Run by bench/transfer_cpu.sh under Wine; prints one line per program and exits 1 on failure.
+// A save of ten rows through the stand-in client, driven for the CPU meter: both programs spend
+// the run waiting (for the worker's window to go, for the client's windows to open, between probe
+// captures), so their CPU time against wall time should stay near 0. Run by bench/transfer_cpu.sh
+// under bench/transfer_cpu_meter.py, which does the measuring from Linux (Wine's GetProcessTimes
+// on another process answers with the caller's own times). Prints "run-start" and "run-end" around
+// the run and exits 1 on failure.
 #include <windows.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "driver/driver.h"
@@ -16,31 +17,13 @@ using namespace e2e;
 namespace {
 
 constexpr int kRows = 10;
+constexpr int kStartUpOnlyWorkers = 5;
 constexpr wchar_t kUninstallKey[] =
     L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
 
-double Seconds(const FILETIME& time) {
-  ULARGE_INTEGER value;
-  value.LowPart = time.dwLowDateTime;
-  value.HighPart = time.dwHighDateTime;
-  return double(value.QuadPart) / 1e7;
-}
-
-struct Usage {
-  double cpu = 0;   // user + kernel seconds
-  double wall = 0;  // seconds alive (until now for a running process)
-};
-
-Usage UsageOf(HANDLE process) {
-  FILETIME created, exited, kernel, user, now;
-  Usage usage;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return usage;
-  usage.cpu = Seconds(kernel) + Seconds(user);
-  DWORD code = 0;
-  GetSystemTimeAsFileTime(&now);
-  bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-  usage.wall = (ended ? Seconds(exited) : Seconds(now)) - Seconds(created);
-  return usage;
+void Mark(const char* what) {
+  std::printf("%s\n", what);
+  std::fflush(stdout);
 }
 
 bool Fail(const char* what) {
@@ -83,37 +66,27 @@ bool Run() {
   ButtonClick(save);
   HWND confirm = DialogWait(L"Vorlek", vorlek.Pid(), 20s);
   if (!confirm) return Fail("no confirmation box");
-  Usage vorlekBefore = UsageOf(vorlek.Handle());
+  // The meter reads Vorlek's CPU time at each mark; a worker's time it takes when the worker ends.
+  Mark("run-start");
   DialogPressButton(confirm, IDOK);
+  // The caption still reads "保存到网盘" for a moment after the box has closed; the run's end is
+  // its return to that text after "停止保存".
+  if (!HwndWaitText(save, L"停止保存", 10s)) return Fail("the run did not start");
+  // Looked at seldom: every look is a message Vorlek handles, and its time is what is measured.
+  if (!WaitUntil([&] { return HwndGetText(save) == L"保存到网盘"; }, std::chrono::milliseconds(kRows * 20000), 200ms))
+    return Fail("the run did not end");
+  Mark("run-end");
+  std::printf("rows=%d\n", kRows);
 
-  // Each worker is opened as soon as it shows up, so its times stay readable after it has ended.
-  std::map<DWORD, HANDLE> workers;
-  bool ended = WaitUntil(
-      [&] {
-        for (DWORD pid : ProcessIdsByImageName(L"Sarvik.exe")) {
-          if (workers.count(pid)) continue;
-          if (HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) workers[pid] = handle;
-        }
-        return HwndGetText(save) == L"保存到网盘";
-      },
-      std::chrono::milliseconds(kRows * 20000), 20ms);
-  Usage vorlekAfter = UsageOf(vorlek.Handle());
-  if (!ended) return Fail("the run did not end");
-
-  Usage sarvik;
-  for (auto& [pid, handle] : workers) {
-    Usage one = UsageOf(handle);
-    sarvik.cpu += one.cpu;
-    sarvik.wall += one.wall;
-    CloseHandle(handle);
+  // Beside the run: workers started with no argument, which end right after their start-up, so
+  // that the share of a worker's time that is only Wine starting a process can be told apart.
+  Sleep(1000);  // keeps these starts clear of the run's end mark on the meter's clock
+  Mark("start-up-only");
+  for (int i = 0; i < kStartUpOnlyWorkers; ++i) {
+    Process worker = ProcessLaunch(PathJoin(folder, L"Sarvik.exe"));
+    if (!worker || !ProcessWaitExit(worker, 20s)) return Fail("a worker without argument did not end");
   }
-  double vorlekCpu = vorlekAfter.cpu - vorlekBefore.cpu;
-  double vorlekWall = vorlekAfter.wall - vorlekBefore.wall;
-  std::printf("rows=%d workers=%zu\n", kRows, workers.size());
-  std::printf("Vorlek.exe  cpu=%.3fs wall=%.3fs ratio=%.3f%%\n", vorlekCpu, vorlekWall,
-              vorlekWall > 0 ? 100 * vorlekCpu / vorlekWall : 0);
-  std::printf("Sarvik.exe  cpu=%.3fs wall=%.3fs ratio=%.3f%% (all workers together)\n", sarvik.cpu, sarvik.wall,
-              sarvik.wall > 0 ? 100 * sarvik.cpu / sarvik.wall : 0);
+  Mark("start-up-only-end");
   return true;
 }
 
