@@ -75,13 +75,27 @@ class CaptureSurface {
 class CapturedWindow : public core::ProbeTarget {
  public:
   CapturedWindow(HWND window, CaptureSurface& surface) : window_(window), surface_(surface) {}
-  core::PixelImage Capture() override { return surface_.Draw(window_); }
-  bool WindowExists() override { return IsWindow(window_) != FALSE; }
+  core::PixelImage Capture() override {
+    existsKnown_ = false;
+    return surface_.Draw(window_);
+  }
+  // Asked before every pixel read. For another process's window each IsWindow is a round trip to
+  // the window server, hundreds per capture, while a capture's pixels are read from memory in
+  // microseconds: one answer per capture, taken at its first pixel, serves its whole rectangle.
+  bool WindowExists() override {
+    if (!existsKnown_) {
+      exists_ = IsWindow(window_) != FALSE;
+      existsKnown_ = true;
+    }
+    return exists_;
+  }
   void Pause(int ms) override { WaitWithEvents(ms); }
 
  private:
   HWND window_;
   CaptureSurface& surface_;
+  bool existsKnown_ = false;
+  bool exists_ = false;
 };
 
 }  // namespace
