@@ -90,6 +90,10 @@ struct Form {
   std::string torrentSavePath;
   std::string torrentInfoHash;  // the link's hash, which the downloaded file must carry
   int32_t saveStopRequested = 0;
+  // True from the press that starts a save run until that run has ended, its wait for a stopped
+  // run's last worker included: a press meanwhile starts nothing, so only one run at a time uses
+  // the exchange file.
+  bool saveCommandBusy = false;
 
   core::SlotIntake slotIntake;
   bool clearingEndMarker = false;

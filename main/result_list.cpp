@@ -17,8 +17,6 @@ struct ColumnSource {
   int slot;
 };
 constexpr ColumnSource kRowColumns[] = {{1, 1}, {2, 5}, {3, 4}, {4, 2}, {5, 3}};
-constexpr int kMagnetColumn = 4;
-constexpr int kThunderColumn = 5;
 
 int LvRowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 

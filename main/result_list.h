@@ -6,6 +6,10 @@
 
 struct Form;
 
+// The list's hidden columns holding each row's links.
+inline constexpr int kMagnetColumn = 4;
+inline constexpr int kThunderColumn = 5;
+
 void SetUpResultListColumns(Form& form);
 void ClearResultList(Form& form);
 int ResultRowCount(const Form& form);

@@ -16,7 +16,6 @@
 #include "shared/wide.h"
 
 namespace {
-constexpr int kMagnetColumn = 4;
 constexpr wchar_t kQuotaMessage[] = L"百度云盘已达转存上限，请换帐号重试，或明天再来！";
 constexpr wchar_t kClientNotRunningMessage[] = L"百度云盘客户端没有开启！";
 }  // namespace
@@ -56,17 +55,16 @@ constexpr wchar_t kProgressPrefix[] = L"文件转存进度：";
 constexpr int kWorkerWaitPasses = 1000;
 constexpr int kWorkerWaitPauseMs = 100;
 
-// True from the press that starts a run until that run has ended, its wait for a stopped run's
-// last worker included: a press meanwhile starts nothing, so only one run ever uses the exchange
-// file.
-bool saveCommandBusy = false;
-
+// Marks the save command busy from the press that starts a run until that run has ended.
 class BusyWhileAlive {
  public:
-  BusyWhileAlive() { saveCommandBusy = true; }
-  ~BusyWhileAlive() { saveCommandBusy = false; }
+  explicit BusyWhileAlive(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyWhileAlive() { busy_ = false; }
   BusyWhileAlive(const BusyWhileAlive&) = delete;
   BusyWhileAlive& operator=(const BusyWhileAlive&) = delete;
+
+ private:
+  bool& busy_;
 };
 
 void ShowProgress(Form& form, int done, int of) {
@@ -150,8 +148,8 @@ void OnSaveButton(Form& form) {
     EndRun(form);
     return;
   }
-  if (saveCommandBusy) return;  // a stopped run still waits for its last worker
-  BusyWhileAlive busy;
+  if (form.saveCommandBusy) return;  // a stopped run still waits for its last worker
+  BusyWhileAlive busy(form.saveCommandBusy);
   if (EnsureClientReady(form) == 1) return;
   if (ShowMessage(form.window, kConfirmSave, kProductTitle, MB_OKCANCEL) != IDOK) return;
   if (core::RandomInt(10) == 5) HitStatisticsPage(form, "tj3.html");
