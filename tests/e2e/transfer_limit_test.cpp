@@ -6,24 +6,13 @@
 
 #include "support/save_run.h"
 #include "support/slow_client.h"
+#include "support/text_lines.h"
 
 namespace e2e {
 namespace {
 
 constexpr wchar_t kOfferStart[] = L"没有检测到百度云管家，本机已安装有云管家，是否启动？";
 constexpr wchar_t kAskToRun[] = L"请运行完百度云管家后再继续本功能操作!";
-
-std::vector<std::string> EventLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // Index of the n-th (from 0) line holding both pieces; -1 when there is none.
 int NthLineWith(const std::vector<std::string>& lines, const std::string& a, const std::string& b, int n) {
@@ -32,12 +21,6 @@ int NthLineWith(const std::vector<std::string>& lines, const std::string& a, con
     if (n-- == 0) return int(i);
   }
   return -1;
-}
-
-int CountLinesWith(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
-  int count = 0;
-  for (const std::string& line : lines) count += line.find(a) != std::string::npos && line.find(b) != std::string::npos;
-  return count;
 }
 
 // A process's life from its creation to its end as the system counts it, so that the time the
@@ -111,7 +94,7 @@ TEST_F(TransferLimit, TaskWindowLeftOpenIsClosedBeforeAnythingElseIsClicked) {
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 60s)) << ClientEvents(client_);
 
-  std::vector<std::string> lines = EventLines(ClientEvents(client_));
+  std::vector<std::string> lines = TextLines(ClientEvents(client_));
   int closed = NthLineWith(lines, "bt\tclosed", "corner", 0);
   int secondNewTask = NthLineWith(lines, "main\tclick", "new-task", 1);
   ASSERT_GE(closed, 0) << ClientEvents(client_);
@@ -128,7 +111,7 @@ TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 60s)) << ClientEvents(client_);
 
-  std::vector<std::string> lines = EventLines(ClientEvents(client_));
+  std::vector<std::string> lines = TextLines(ClientEvents(client_));
   EXPECT_EQ(CountLinesWith(lines, "bt", "corner-ignored"), 30) << ClientEvents(client_);
   EXPECT_EQ(CountLinesWith(lines, "main\tclick", "new-task"), 1);
   EXPECT_TRUE(ClientJournal(client_).empty());

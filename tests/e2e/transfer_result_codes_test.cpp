@@ -5,6 +5,7 @@
 
 #include "support/cross_process_capture.h"
 #include "support/save_run.h"
+#include "support/text_lines.h"
 
 namespace e2e {
 namespace {
@@ -20,19 +21,6 @@ struct CodeCase {
   // only when the capture reaches it as WM_PRINT.
   bool needsPerCaptureMarks = false;
 };
-
-int CountLinesWith(const std::string& text, const std::string& a, const std::string& b) {
-  int count = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++count;
-    start = end + 1;
-  }
-  return count;
-}
 
 class TransferResultCode : public SaveTest, public testing::WithParamInterface<CodeCase> {};
 
@@ -57,7 +45,7 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
   for (int row : c.journalRows) expected.push_back(Utf8FromWide(links[size_t(row)]));
   EXPECT_EQ(ClientJournal(client_), expected);
   // Each worker's first act on the client: a click on its "new offline task" button.
-  EXPECT_EQ(CountLinesWith(ClientEvents(client_), "main", "new-task"), c.workers) << ClientEvents(client_);
+  EXPECT_EQ(CountLinesWith(TextLines(ClientEvents(client_)), "main", "new-task"), c.workers) << ClientEvents(client_);
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 

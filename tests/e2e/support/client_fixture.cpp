@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "support/text_lines.h"
 
 namespace e2e {
 namespace {
 
 constexpr wchar_t kUninstallKey[] =
     L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 std::wstring ExchangeFile() {
   wchar_t temp[MAX_PATH] = {};
@@ -73,7 +63,7 @@ HWND ClientMainWindow() { return FindWindowW(kClientMainClass, kClientMainTitle)
 
 std::vector<std::string> ClientJournal(const InstalledClient& client) {
   auto bytes = FileReadBytes(client.journal);
-  return bytes ? Lines(*bytes) : std::vector<std::string>{};
+  return bytes ? TextLines(*bytes) : std::vector<std::string>{};
 }
 
 std::string ClientEvents(const InstalledClient& client) { return FileReadBytes(client.events).value_or(""); }
@@ -81,7 +71,7 @@ std::string ClientEvents(const InstalledClient& client) { return FileReadBytes(c
 bool ClientWaitEvent(const InstalledClient& client, const std::vector<std::string>& pieces, milliseconds timeout) {
   return WaitUntil(
       [&] {
-        for (const std::string& line : Lines(ClientEvents(client))) {
+        for (const std::string& line : TextLines(ClientEvents(client))) {
           bool all = true;
           for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
           if (all) return true;

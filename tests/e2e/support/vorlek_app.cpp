@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "main/form.h"
+#include "support/text_lines.h"
 
 namespace e2e {
 
@@ -51,13 +51,7 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
 
 std::vector<std::wstring> RecordedWorkerCommandLines(const VorlekApp& app) {
   std::vector<std::wstring> lines;
-  auto bytes = FileReadBytes(app.workerLog);
-  if (!bytes) return lines;
-  std::istringstream stream(*bytes);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(WideFromUtf8(line));
-  }
+  for (const std::string& line : TextLines(FileReadBytes(app.workerLog).value_or(""))) lines.push_back(WideFromUtf8(line));
   return lines;
 }
 
