@@ -81,7 +81,9 @@ struct Form {
   HWND text1 = nullptr;           // status box whose handle travels to transfer workers
   HMENU popMenu = nullptr;
   HFONT font = nullptr;
-  UINT dpi = 96;
+  UINT dpi = 96;        // the DPI of the monitor the window is on
+  UINT layoutDpi = 96;  // the DPI its twips and font are scaled to: dpi, or less where the window
+                        // would not fit the monitor's work area at dpi
 
   int32_t searchWorkerPid = 0;
   int32_t foundCount = 0;

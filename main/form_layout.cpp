@@ -7,6 +7,7 @@
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/layout.h"
+#include "shared/dpi.h"
 
 namespace {
 
@@ -66,26 +67,50 @@ HFONT CreateFormFont(UINT dpi) {
   return CreateFontIndirectW(&font);
 }
 
-void LayOutVisibleControls(Form& form) {
-  for (const ControlSpec& spec : kVisibleControls) {
-    MoveChildTwips(form.*spec.field, spec.left, spec.top, spec.width, spec.height, form.dpi);
-    SendMessageW(form.*spec.field, WM_SETFONT, WPARAM(form.font), FALSE);
-  }
+// The client area in twips; the window cannot be resized.
+constexpr int kClientWidthTwips = 12900;
+constexpr int kClientHeightTwips = 7755;
+
+RECT MonitorWorkArea(const RECT& place) {
+  MONITORINFO monitor = {sizeof monitor};
+  GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
 }
 
-void SizeFormClientArea(Form& form) {
-  RECT frame = {0, 0, TwipsToPixels(12900, form.dpi), TwipsToPixels(7755, form.dpi)};
-  DWORD style = DWORD(GetWindowLongPtrW(form.window, GWL_STYLE));
-  DWORD exStyle = DWORD(GetWindowLongPtrW(form.window, GWL_EXSTYLE));
-  AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, form.dpi);
-  int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  // Centred on the monitor's work area when first shown.
-  MONITORINFO monitor = {sizeof monitor};
-  GetMonitorInfoW(MonitorFromWindow(form.window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  int x = work.left + (work.right - work.left - width) / 2;
-  int y = work.top + (work.bottom - work.top - height) / 2;
-  SetWindowPos(form.window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+// The window's outer size around a client area of that size, the frame at the monitor's DPI.
+SIZE OuterSize(const Form& form, int clientWidth, int clientHeight) {
+  RECT frame = {0, 0, clientWidth, clientHeight};
+  AdjustWindowRectForDpi(frame, DWORD(GetWindowLongPtrW(form.window, GWL_STYLE)),
+                         DWORD(GetWindowLongPtrW(form.window, GWL_EXSTYLE)), form.dpi);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+SIZE FormWindowSize(const Form& form) {
+  return OuterSize(form, TwipsToPixels(kClientWidthTwips, form.layoutDpi),
+                   TwipsToPixels(kClientHeightTwips, form.layoutDpi));
+}
+
+// Scales twips and font to the monitor's DPI, or as far below it as the whole window needs to fit
+// the work area: at 150 % the window would be 1294 pixels wide, wider than a 1280-pixel screen.
+void LayOutVisibleControls(Form& form, const RECT& work) {
+  SIZE frame = OuterSize(form, 0, 0);
+  form.layoutDpi = UINT(core::FittingLayoutDpi(int(form.dpi), kClientWidthTwips, kClientHeightTwips, frame.cx,
+                                               frame.cy, work.right - work.left, work.bottom - work.top));
+  HFONT old = form.font;
+  form.font = CreateFormFont(form.layoutDpi);
+  for (const ControlSpec& spec : kVisibleControls) {
+    MoveChildTwips(form.*spec.field, spec.left, spec.top, spec.width, spec.height, form.layoutDpi);
+    SendMessageW(form.*spec.field, WM_SETFONT, WPARAM(form.font), FALSE);
+  }
+  if (old) DeleteObject(old);
+}
+
+// Centred on the monitor's work area when first shown.
+void SizeFormClientArea(Form& form, const RECT& work) {
+  SIZE size = FormWindowSize(form);
+  int x = work.left + (work.right - work.left - size.cx) / 2;
+  int y = work.top + (work.bottom - work.top - size.cy) / 2;
+  SetWindowPos(form.window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU CreatePopMenu() {
@@ -108,9 +133,10 @@ void MoveChildTwips(HWND child, int left, int top, int width, int height, UINT d
 }
 
 void CreateFormControls(Form& form) {
-  form.dpi = GetDpiForWindow(form.window);
-  if (form.dpi == 0) form.dpi = 96;
-  form.font = CreateFormFont(form.dpi);
+  form.dpi = DpiForWindow(form.window);
+  RECT placed{};
+  GetWindowRect(form.window, &placed);
+  RECT work = MonitorWorkArea(placed);
   for (const ControlSpec& spec : kVisibleControls)
     form.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
   for (int slot = 0; slot < 6; ++slot)
@@ -118,19 +144,22 @@ void CreateFormControls(Form& form) {
   form.command15 = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommand15);
   form.text1 = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdText1);
   form.popMenu = CreatePopMenu();
-  LayOutVisibleControls(form);
-  SizeFormClientArea(form);
+  LayOutVisibleControls(form, work);
+  SizeFormClientArea(form, work);
   AttachControlHandlers(form);
 }
 
 void ApplyFormDpi(Form& form, UINT dpi, const RECT& suggested) {
   form.dpi = dpi;
-  HFONT old = form.font;
-  form.font = CreateFormFont(dpi);
-  LayOutVisibleControls(form);
-  // The system's suggested rectangle keeps the window where the user moved it.
-  SetWindowPos(form.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (old) DeleteObject(old);
+  LayOutVisibleControls(form, MonitorWorkArea(suggested));
+  // The system's suggested rectangle keeps the window where the user moved it; its size is the
+  // window's own wherever the work area made the layout smaller than the monitor's DPI.
+  int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
+  if (form.layoutDpi != form.dpi) {
+    SIZE size = FormWindowSize(form);
+    width = size.cx;
+    height = size.cy;
+  }
+  SetWindowPos(form.window, nullptr, suggested.left, suggested.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(form.window, nullptr, TRUE);
 }

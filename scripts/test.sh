@@ -10,6 +10,8 @@ scripts/build.sh native asan win
 [ -x scripts/fetch-catalogue.sh ] && scripts/fetch-catalogue.sh build/native
 
 status=0
+echo "== imports of both programs against Windows 7 SP1 x64"
+tools/check-windows7-imports.sh build/win/main/Vorlek.exe build/win/worker/Sarvik.exe || status=1
 echo "== native unit tests"
 ctest --test-dir build/native --output-on-failure -j2 || status=1
 echo "== unit tests with AddressSanitizer and UBSan"

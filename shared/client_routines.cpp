@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "core/click.h"
+#include "shared/dpi.h"
 #include "shared/handles.h"
 #include "shared/wide.h"
 
 void PostClickAt(HWND window, int x, int y) {
+  // The point is in the window's own pixels, whatever its DPI awareness.
+  TargetDpiScope scope(window);
   LPARAM point = LPARAM(core::ClickLParam(x, y));
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
   PostMessageW(window, WM_LBUTTONUP, 0, point);

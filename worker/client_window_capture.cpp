@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "shared/dpi.h"
 #include "shared/handles.h"
 #include "shared/wait.h"
 #include "worker/client_automation.h"
@@ -14,8 +15,6 @@ namespace {
 // The picture box Picture1 measures 9375 × 12015 twips; every probe point lies inside it.
 constexpr int kSurfaceWidthTwips = 9375;
 constexpr int kSurfaceHeightTwips = 12015;
-
-int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
 
 // A top-down 32-bit DIB section selected into a memory DC: PrintWindow draws into it and its
 // bits are read in place, without a GetPixel call per point.
@@ -57,10 +56,10 @@ class CaptureSurface {
   static constexpr COLORREF kUnpaintedMarker = RGB(1, 2, 3);
 
   void CopyFromScreen(HWND window) {
-    RECT rect{};
-    if (!GetWindowRect(window, &rect)) return;
+    core::PixelRect rect;
+    if (!TargetWindowRect(window, rect)) return;
     WindowDc screen(nullptr);
-    BitBlt(dc_.Get(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen.Get(), rect.left, rect.top, SRCCOPY);
+    BitBlt(dc_.Get(), 0, 0, rect.Width(), rect.Height(), screen.Get(), rect.left, rect.top, SRCCOPY);
     GdiFlush();
   }
 
@@ -102,9 +101,11 @@ class CapturedWindow : public core::ProbeTarget {
 
 int ScanWindowForColour(WorkerForm& worker, HWND window, core::ProbeRect rect, core::ColorRef colour, int captures,
                         int required) {
-  UINT dpi = GetDpiForWindow(worker.window);
-  if (dpi == 0) dpi = USER_DEFAULT_SCREEN_DPI;
-  CaptureSurface surface(TwipsToPixels(kSurfaceWidthTwips, dpi), TwipsToPixels(kSurfaceHeightTwips, dpi));
+  // Rectangle, image and probe points all in the window's own pixels, and the picture box sized
+  // at the window's DPI, so every probe point lies inside it.
+  TargetDpiScope scope(window);
+  int dpi = int(DpiForWindow(window));
+  CaptureSurface surface(core::TwipsToPixels(kSurfaceWidthTwips, dpi), core::TwipsToPixels(kSurfaceHeightTwips, dpi));
   CapturedWindow target(window, surface);
   return core::ScanForColour(target, rect, colour, captures, required);
 }

@@ -5,6 +5,7 @@
 #include "core/worker_protocol.h"
 #include "shared/client_routines.h"
 #include "shared/controls.h"
+#include "shared/dpi.h"
 #include "shared/exchange_file.h"
 #include "shared/internet_explorer.h"
 #include "shared/process.h"
@@ -104,7 +105,12 @@ HWND WaitForClientWindow(WorkerForm& worker, ClientWindows& windows, ClientWindo
 }
 
 void ClickCloseCorner(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  PostClickAt(window, rect.right - rect.left - 2, 1);
+  // The width as the window itself counts it: a DPI-unaware window on a scaled display is
+  // narrower in its own pixels than on the screen, and a corner taken from the screen's width
+  // would lie outside it.
+  TargetDpiScope scope(window);
+  core::PixelRect rect;
+  TargetWindowRect(window, rect);
+  core::PixelPoint corner = core::CloseCornerPoint(rect);
+  PostClickAt(window, corner.x, corner.y);
 }

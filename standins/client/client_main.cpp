@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client_dpi.h"
 #include "client_paint.h"
 #include "client_state.h"
 #include "client_text.h"
@@ -141,8 +142,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   ReadSettings(state.script, errors);
   state.journalPath = PathOrBesideProgram(state.script.journalPath, L"journal.txt");
   state.events = EventLog(PathOrBesideProgram(state.script.eventsPath, L"events.txt"), GetTickCount64());
+  std::string_view awareness = errors.empty() ? ApplyDpiMode(state.script.dpi) : "unchanged";
   state.events.Write("client", "start",
-                     std::string(StartModeName(state.script.start)) + " pid=" + std::to_string(GetCurrentProcessId()));
+                     std::string(StartModeName(state.script.start)) + " pid=" + std::to_string(GetCurrentProcessId()) +
+                         " dpi=" + std::string(awareness));
   for (const std::string& error : errors) state.events.Write("client", "bad-setting", error);
   if (!errors.empty()) return 2;
 

@@ -65,7 +65,19 @@ bool ReadStartMode(std::string_view text, StartMode& mode) {
   return false;
 }
 
+bool ReadDpiMode(std::string_view text, DpiMode& mode) {
+  for (DpiMode candidate : {DpiMode::Unaware, DpiMode::PerMonitor}) {
+    if (text == DpiModeName(candidate)) {
+      mode = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string_view DpiModeName(DpiMode mode) { return mode == DpiMode::PerMonitor ? "per-monitor" : "unaware"; }
 
 std::string_view StartModeName(StartMode mode) {
   switch (mode) {
@@ -85,6 +97,8 @@ bool ApplyScriptSetting(Script& script, std::string_view key, std::string_view v
     script.eventsPath = std::string(value);
   } else if (key == "start") {
     understood = ReadStartMode(value, script.start);
+  } else if (key == "dpi") {
+    understood = ReadDpiMode(value, script.dpi);
   } else if (key == "quota") {
     int quota = 0;
     understood = ReadCount(value, quota);

@@ -8,6 +8,11 @@
 
 enum class StartMode { Normal, Minimized, Hidden, Login };
 
+// How the client's windows count pixels on a scaled display. The real client is an old program
+// with a fixed pixel layout, most likely DPI-unaware (the system scales it); per-monitor makes it
+// count physical pixels, as a program that declares per-monitor awareness does.
+enum class DpiMode { Unaware, PerMonitor };
+
 // How long after its trigger a window opens; `never` keeps it from opening at all.
 struct OpenDelay {
   bool never = false;
@@ -22,6 +27,7 @@ struct StripShape {
 
 struct Script {
   StartMode start = StartMode::Normal;
+  DpiMode dpi = DpiMode::Unaware;
   std::string journalPath;  // empty: journal.txt beside the program
   std::string eventsPath;   // empty: events.txt beside the program
   std::optional<int> quota;  // tasks that may be added before the quota notice shows
@@ -52,3 +58,4 @@ bool ApplyScriptSwitch(Script& script, std::string_view argument, std::string& e
 bool LinkMatchesAny(const std::vector<std::string>& rules, std::string_view link);
 
 std::string_view StartModeName(StartMode mode);
+std::string_view DpiModeName(DpiMode mode);

@@ -12,5 +12,6 @@
 #include "driver/process.h"
 #include "driver/save_dialog.h"
 #include "driver/screenshot.h"
+#include "driver/text_extent.h"
 #include "driver/wait.h"
 #include "driver/window.h"
