@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests of a mingw build under Wine in a private X server:
 #   scripts/e2e.sh BUILD_DIR [ctest args...]     e.g. scripts/e2e.sh build-e2e -R DriverProcess
+# With VORLEK_E2E_DPI=144 the tests run on a display scaled to that DPI (a prefix of its own).
 # BUILD_DIR is the folder holding win/ (the mingw build) and wineprefix/; a path to the win/
 # folder itself is accepted too. Prepares the build's Wine prefix, starts Xvfb on a free display,
 # runs ctest serially (the tests share one desktop and fixed loopback ports) and, on every exit

@@ -24,5 +24,7 @@ fi
 echo "== end-to-end tests under Wine"
 [ -x scripts/sites.sh ] && scripts/sites.sh start build/native
 scripts/e2e.sh build/win || status=1
+echo "== end-to-end tests on a display scaled to 150 %"
+VORLEK_E2E_DPI=144 scripts/e2e.sh build/win -R '^Client/ScaledSearchThenSave' || status=1
 [ -x scripts/sites.sh ] && scripts/sites.sh stop build/native
 exit $status

@@ -36,10 +36,22 @@ std::string_view AwarenessNow() {
   return IsProcessDPIAware() ? "system" : "unaware";
 }
 
+HANDLE ContextOf(DpiMode mode) { return mode == DpiMode::PerMonitor ? kContextPerMonitorV2 : kContextUnaware; }
+
 }  // namespace
 
+WindowCreationDpi::WindowCreationDpi(DpiMode mode) {
+  auto setThreadContext = Lookup<SetThreadContextFn>(L"user32.dll", "SetThreadDpiAwarenessContext");
+  if (setThreadContext) previous_ = setThreadContext(ContextOf(mode));
+}
+
+WindowCreationDpi::~WindowCreationDpi() {
+  auto setThreadContext = Lookup<SetThreadContextFn>(L"user32.dll", "SetThreadDpiAwarenessContext");
+  if (setThreadContext && previous_) setThreadContext(HANDLE(previous_));
+}
+
 std::string_view ApplyDpiMode(DpiMode mode) {
-  HANDLE context = mode == DpiMode::PerMonitor ? kContextPerMonitorV2 : kContextUnaware;
+  HANDLE context = ContextOf(mode);
   auto setProcessContext = Lookup<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext");
   auto setThreadContext = Lookup<SetThreadContextFn>(L"user32.dll", "SetThreadDpiAwarenessContext");
   // Wine makes every process per-monitor aware before it starts, so the process-wide call is

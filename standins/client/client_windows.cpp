@@ -1,6 +1,7 @@
 #include "client_windows.h"
 
 #include "client_actions.h"
+#include "client_dpi.h"
 #include "client_paint.h"
 #include "client_text.h"
 #include "probe_request.h"
@@ -167,6 +168,7 @@ bool RegisterClientClasses(HINSTANCE instance) {
 HWND CreateClientWindow(ClientState& state, WindowKind kind) {
   const WindowShape& shape = ShapeOf(kind);
   Creation creation{&state, kind};
+  WindowCreationDpi awareness(state.script.dpi);
   HWND window = CreateWindowExW(0, shape.className, L"", WS_POPUP | WS_CLIPCHILDREN, shape.x, shape.y, shape.width,
                                 shape.height, nullptr, nullptr, state.instance, &creation);
   if (!window) return nullptr;

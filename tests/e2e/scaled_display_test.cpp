@@ -3,6 +3,11 @@
 // client DPI-unaware, as the real one most likely is, and with it per-monitor aware, the worker
 // closes a left-over task window by its corner, reads the client's marks and lands every
 // checked link that is not saved already in the journal.
+//
+// Wine takes the DPI of a program's own window from the registry when the program starts, so the
+// window checks change it between starts. The DPI it maps coordinates with between aware and
+// unaware windows is fixed when its session starts: the save runs need a session that starts
+// scaled (scripts/e2e.sh with VORLEK_E2E_DPI=144) and are skipped in any other.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -86,10 +91,17 @@ class ScaledSearchThenSave : public SaveTest, public testing::WithParamInterface
   }
 };
 
+// The DPI this test program started with, which is the session's.
+int SessionDpi() {
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
 TEST_P(ScaledSearchThenSave, EveryCheckedLinkLandsInTheJournalAt150Percent) {
+  if (SessionDpi() != 144) GTEST_SKIP() << "needs a session at 144 dpi: VORLEK_E2E_DPI=144 scripts/e2e.sh";
   const std::wstring mode = GetParam();
-  ScopedLogPixels scale(144);
-  ASSERT_TRUE(scale.Set());
   app_ = VorlekStart(L"scaled-save-app-" + mode);
   ASSERT_NE(app_.form, nullptr);
   SearchOutcome search = SearchRunToEnd(app_, L"Mountain");
