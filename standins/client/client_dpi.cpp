@@ -16,9 +16,11 @@ using GetThreadContextFn = HANDLE(WINAPI*)();
 using GetAwarenessFn = int(WINAPI*)(HANDLE);
 using SetProcessAwarenessFn = HRESULT(WINAPI*)(int);
 
+// The module stays loaded for the process's life (user32 is loaded already).
 template <typename Fn>
 Fn Lookup(const wchar_t* module, const char* name) {
-  HMODULE loaded = LoadLibraryW(module);
+  HMODULE loaded = GetModuleHandleW(module);
+  if (!loaded) loaded = LoadLibraryW(module);
   return loaded ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
 }
 
