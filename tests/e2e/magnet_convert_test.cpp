@@ -166,6 +166,9 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
       {L"粘贴需要转换的磁力链接后点左侧的转换按钮", L"换的磁力链接后点左侧的转换按钮"},
       {L"MAGNET:?XT=URN:BTIH:" + std::wstring(kAlice.hash), L"T:?XT=URN:BTIH:" + std::wstring(kAlice.hash)},
       {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32), L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32)},
+      // 60 characters, but a parameter and a fragment where the hash's tail would be.
+      {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15),
+       L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15)},
   };
   for (const Case& c : cases) {
     HwndSetText(app_.Text4(), c.text4);
