@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main/form.h"
+#include "shared/browser.h"
 #include "support/maker_site.h"
 #include "support/standin_sites.h"
 #include "support/vorlek_app.h"
@@ -153,6 +154,21 @@ TEST_F(MagnetConvert, UpperCaseHashConvertsToTheSameTorrent) {
   EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
   EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
   ExpectButtonsEnabled();
+}
+
+// Any program on the desktop can post the browser layer's message: made-up tokens take nothing,
+// and a real conversion afterwards completes as always.
+TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
+  for (LPARAM forged : {LPARAM(1), LPARAM(0x10000), LPARAM(0x7FFE0000), LPARAM(-1), LPARAM(app_.form)}) {
+    for (WPARAM browser : {WPARAM(kWebBrowser3), WPARAM(kWebBrowser4), WPARAM(99)})
+      ASSERT_TRUE(PostMessageW(app_.form, kDocumentCompleteMessage, browser, forged));
+  }
+  SleepPumping(1000ms);
+  ASSERT_TRUE(ProcessIsRunning(app_.process)) << "Vorlek ended on a forged message";
+  HWND starter = Start(Entry::Text4Button, Link(kAlice.hash));
+  const std::wstring path = SaveAs(kAlice.hash, L"forged.torrent");
+  EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
+  EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
 }
 
 TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
