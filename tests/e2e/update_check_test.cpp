@@ -143,7 +143,7 @@ TEST_F(UpdateCheck, OfferNamingOwnFilesOrDevicesIsRefused) {
     EXPECT_NE(WaitForForm(), nullptr) << name;
     EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty()) << name;
     EXPECT_EQ(MakerRequestCount("/files/" + name), 0) << name;
-    EXPECT_EQ(FileReadBytes(worker), workerBefore) << name << ": the worker was replaced";
+    EXPECT_TRUE(FileReadBytes(worker) == workerBefore) << name << ": the worker was replaced";
     EXPECT_TRUE(DownloadLeftovers(app_.folder).empty()) << name;
     EXPECT_FALSE(FileExists(PathJoin(app_.folder, L"Sarvik.exe.log"))) << name << ": the download ran";
     ProcessTerminate(app_.process);
