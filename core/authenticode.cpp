@@ -7,6 +7,8 @@ namespace {
 constexpr uint8_t kTagSequence = 0x30;
 constexpr uint8_t kTagOid = 0x06;
 constexpr uint8_t kTagOctetString = 0x04;
+// Certificate table entries are aligned to 8 bytes with zeros; a signer may add up to 8.
+constexpr size_t kMaxCertTablePadding = 8;
 
 bool ReadU16(std::string_view file, size_t offset, uint32_t& out) {
   if (offset > file.size() || file.size() - offset < 2) return false;
@@ -93,7 +95,14 @@ std::optional<std::string_view> SignedDataOfCertTable(std::string_view file, con
   if (!ReadU32(file, at, length) || !ReadU16(file, at + 4, revision) || !ReadU16(file, at + 6, type))
     return std::nullopt;
   if (revision != 0x0200 || type != 0x0002 || length <= 8 || length > layout.certTableSize) return std::nullopt;
-  return file.substr(at + 8, length - 8);
+  // The signature is one DER SEQUENCE; the table may hold nothing else but the zero bytes that
+  // align it. The hash covers no byte of the table, so anything more (slack, bytes counted in the
+  // entry past the signature, a second entry) would ride along in a trusted file unchecked.
+  const std::optional<DerElement> signedData = ReadDerElement(file.substr(at + 8, length - 8));
+  if (!signedData || signedData->tag != kTagSequence) return std::nullopt;
+  const std::string_view rest = file.substr(at + 8 + signedData->whole.size(), layout.certTableSize - 8 - signedData->whole.size());
+  if (rest.size() > kMaxCertTablePadding || rest.find_first_not_of('\0') != std::string_view::npos) return std::nullopt;
+  return signedData->whole;
 }
 
 std::optional<DerElement> ReadDerElement(std::string_view input) {

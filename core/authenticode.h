@@ -34,8 +34,10 @@ std::optional<PeSignatureLayout> ReadPeSignatureLayout(std::string_view file);
 // CheckSum field, the security directory entry and the certificate table.
 std::vector<std::pair<size_t, size_t>> AuthenticodeHashRanges(const PeSignatureLayout& layout);
 
-// The PKCS#7 SignedData of the table's first entry (a WIN_CERTIFICATE of revision 2.0 and type
-// PKCS_SIGNED_DATA); nothing when the entry is malformed or of another kind.
+// The PKCS#7 SignedData (one DER SEQUENCE) of the table's only entry, a WIN_CERTIFICATE of revision
+// 2.0 and type PKCS_SIGNED_DATA. Nothing when the entry is malformed or of another kind, or when
+// the table holds anything after the signature but at most 8 bytes of zero padding, inside the
+// entry's length or after it: no hash covers those bytes.
 std::optional<std::string_view> SignedDataOfCertTable(std::string_view file, const PeSignatureLayout& layout);
 
 // One DER element: tag byte, and the value's bytes.

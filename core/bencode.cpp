@@ -1,6 +1,7 @@
 #include "core/bencode.h"
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace core {
@@ -43,8 +44,8 @@ bool ReadInteger(std::string_view in, size_t& pos, int64_t& value, std::string& 
   return true;
 }
 
-// Reads "<length>:<bytes>" starting at pos (which holds a digit).
-bool ReadString(std::string_view in, size_t& pos, std::string& value, std::string& error) {
+// Reads "<length>:<bytes>" starting at pos (which holds a digit); the bytes stay in the input.
+bool ReadString(std::string_view in, size_t& pos, std::string_view& value, std::string& error) {
   const size_t start = pos;
   size_t length = 0;
   while (pos < in.size() && IsDigit(in[pos])) {
@@ -58,16 +59,290 @@ bool ReadString(std::string_view in, size_t& pos, std::string& value, std::strin
   if (in[start] == '0' && pos - start > 1) return Fail(error, "string length with leading zero", start);
   ++pos;
   if (length > in.size() - pos) return Fail(error, "string length beyond input", start);
-  value.assign(in.substr(pos, length));
+  value = in.substr(pos, length);
   pos += length;
   return true;
 }
 
-struct OpenContainer {
-  BencodeValue value;
-  bool key_pending = false;  // dictionaries: a key has been read, its value has not
-  std::string key;
+// Reads bencode one token at a time and refuses what the strict form refuses, keeping nothing but
+// the open containers (at most kBencodeMaxDepth): a reader of a hostile file builds no tree.
+class Reader {
+ public:
+  enum class Token { Integer, String, Key, List, Dict, End };
+
+  explicit Reader(std::string_view in) : in_(in) {}
+
+  // The next token: a value, a dictionary's key, or the end of the innermost open container.
+  bool Next(std::string& error) {
+    if (pos_ >= in_.size()) return Fail(error, in_.empty() ? "empty input" : "truncated input", pos_);
+    if (open_.empty() && readOne_) return Fail(error, "trailing bytes after value", pos_);
+    const char c = in_[pos_];
+    begin_ = pos_;
+    if (!open_.empty()) {
+      Level& top = open_.back();
+      if (c == 'e' && (!top.dict || top.keyExpected)) {
+        open_.pop_back();
+        ++pos_;
+        token_ = Token::End;
+        ValueDone();
+        return true;
+      }
+      if (top.dict && top.keyExpected) {
+        if (!IsDigit(c)) return Fail(error, "dictionary key is not a string", pos_);
+        if (!ReadString(in_, pos_, string_, error)) return false;
+        if (top.hasKey && !(top.lastKey < string_))
+          return Fail(error, top.lastKey == string_ ? "duplicate dictionary key" : "unsorted dictionary key", begin_);
+        top.lastKey = string_;
+        top.hasKey = true;
+        top.keyExpected = false;
+        token_ = Token::Key;
+        return true;
+      }
+    }
+    if (c == 'i') {
+      if (!ReadInteger(in_, pos_, integer_, error)) return false;
+      token_ = Token::Integer;
+      ValueDone();
+    } else if (IsDigit(c)) {
+      if (!ReadString(in_, pos_, string_, error)) return false;
+      token_ = Token::String;
+      ValueDone();
+    } else if (c == 'l' || c == 'd') {
+      if (open_.size() >= kBencodeMaxDepth) return Fail(error, "nesting too deep", pos_);
+      open_.push_back(Level{c == 'd', c == 'd', false, {}});
+      ++pos_;
+      token_ = c == 'l' ? Token::List : Token::Dict;
+    } else {
+      return Fail(error, "unexpected character", pos_);
+    }
+    return true;
+  }
+
+  // Reads past the rest of the value whose first token was just read.
+  bool SkipValue(std::string& error) {
+    const size_t depth = open_.size();
+    if (token_ != Token::List && token_ != Token::Dict) return true;
+    while (open_.size() >= depth)
+      if (!Next(error)) return false;
+    return true;
+  }
+
+  // Whole input read as one value.
+  bool Finished() const { return readOne_ && pos_ == in_.size(); }
+
+  Token token() const { return token_; }
+  int64_t integer() const { return integer_; }
+  std::string_view string() const { return string_; }
+  size_t begin() const { return begin_; }  // where the last token starts
+  size_t pos() const { return pos_; }      // where the last token ends
+
+ private:
+  struct Level {
+    bool dict = false;
+    bool keyExpected = false;  // dictionaries: a key or the end comes next, not a value
+    bool hasKey = false;
+    std::string_view lastKey;
+  };
+
+  void ValueDone() {
+    if (open_.empty()) readOne_ = true;
+    else if (open_.back().dict) open_.back().keyExpected = true;
+  }
+
+  std::string_view in_;
+  size_t pos_ = 0;
+  size_t begin_ = 0;
+  bool readOne_ = false;
+  std::vector<Level> open_;
+  Token token_ = Token::End;
+  int64_t integer_ = 0;
+  std::string_view string_;
 };
+
+// Reads the whole input once: whether it is one strict bencode value and nothing else.
+bool Validate(std::string_view in, std::string& error) {
+  Reader reader(in);
+  while (!reader.Finished())
+    if (!reader.Next(error)) return false;
+  return true;
+}
+
+bool Refuse(std::string& error, const char* what) {
+  error = what;
+  return false;
+}
+
+// Within a dictionary of valid input: reads the next key, false at the dictionary's end.
+bool NextKey(Reader& reader, std::string_view& key) {
+  std::string unused;
+  reader.Next(unused);
+  if (reader.token() != Reader::Token::Key) return false;
+  key = reader.string();
+  return true;
+}
+
+// Reads the next value's first token of valid input.
+Reader::Token NextValue(Reader& reader) {
+  std::string unused;
+  reader.Next(unused);
+  return reader.token();
+}
+
+void Skip(Reader& reader) {
+  std::string unused;
+  reader.SkipValue(unused);
+}
+
+// What the info dictionary and its file list say. Input already validated.
+struct InfoFields {
+  std::optional<std::string_view> name, nameUtf8, pieces;
+  std::optional<int64_t> pieceLength, length;
+  bool hasFiles = false;
+};
+
+// A string list of valid input whose List token was just read, as views; false when an element
+// is no string (the rest of the list is read past).
+bool ReadStringList(Reader& reader, std::vector<std::string_view>& out) {
+  bool allStrings = true;
+  for (Reader::Token t = NextValue(reader); t != Reader::Token::End; t = NextValue(reader)) {
+    if (t == Reader::Token::String) {
+      out.push_back(reader.string());
+    } else {
+      allStrings = false;
+      Skip(reader);
+    }
+  }
+  return allStrings;
+}
+
+// One entry of "files", whose first token was just read. Its path is kept only when `out` is given.
+bool ReadFileEntry(Reader& reader, TorrentSummary* out, int64_t& total, std::string& error) {
+  if (reader.token() != Reader::Token::Dict) {
+    Skip(reader);
+    return Refuse(error, "file entry without a valid length and path");
+  }
+  std::optional<int64_t> length;
+  std::vector<std::string_view> path, pathUtf8;
+  bool pathIsList = false, pathUtf8IsList = false, pathStrings = true, pathUtf8Strings = true;
+  std::string_view key;
+  while (NextKey(reader, key)) {
+    const Reader::Token t = NextValue(reader);
+    if (key == "length" && t == Reader::Token::Integer) {
+      length = reader.integer();
+    } else if (key == "path" && t == Reader::Token::List) {
+      pathIsList = true;
+      pathStrings = ReadStringList(reader, path);
+    } else if (key == "path.utf-8" && t == Reader::Token::List) {
+      pathUtf8IsList = true;
+      pathUtf8Strings = ReadStringList(reader, pathUtf8);
+    } else {
+      Skip(reader);
+    }
+  }
+  const bool useUtf8 = pathUtf8IsList;
+  const std::vector<std::string_view>& chosen = useUtf8 ? pathUtf8 : path;
+  if (!length || *length < 0 || !(useUtf8 || pathIsList) || chosen.empty())
+    return Refuse(error, "file entry without a valid length and path");
+  if (!(useUtf8 ? pathUtf8Strings : pathStrings)) return Refuse(error, "file path element is not a string");
+  if (total > std::numeric_limits<int64_t>::max() - *length) return Refuse(error, "total length out of range");
+  total += *length;
+  if (out) {
+    TorrentFileEntry entry;
+    entry.length = *length;
+    for (std::string_view element : chosen) {
+      if (!entry.path.empty()) entry.path += '/';
+      entry.path += element;
+    }
+    out->files.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool ReadInfo(Reader& reader, InfoFields& fields, TorrentSummary* out, int64_t& total, std::string& error) {
+  std::string_view key;
+  while (NextKey(reader, key)) {
+    const Reader::Token t = NextValue(reader);
+    if (key == "files" && t == Reader::Token::List) {
+      fields.hasFiles = true;
+      bool any = false;
+      for (Reader::Token entry = NextValue(reader); entry != Reader::Token::End; entry = NextValue(reader)) {
+        any = true;
+        if (!ReadFileEntry(reader, out, total, error)) return false;
+      }
+      if (!any) return Refuse(error, "empty file list");
+    } else if (t == Reader::Token::String && (key == "name" || key == "name.utf-8" || key == "pieces")) {
+      (key == "name" ? fields.name : key == "name.utf-8" ? fields.nameUtf8 : fields.pieces) = reader.string();
+    } else if (t == Reader::Token::Integer && (key == "length" || key == "piece length")) {
+      (key == "length" ? fields.length : fields.pieceLength) = reader.integer();
+    } else {
+      Skip(reader);
+    }
+  }
+  return true;
+}
+
+// Reads a torrent in two passes over the bytes and builds no tree: the first checks the whole
+// input, the second takes the info dictionary's fields. The file list is kept only when `out` asks
+// for it; memory is then the entries' paths, otherwise nothing that grows with the input.
+bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, bool keepFiles, std::string& error) {
+  if (!Validate(torrent, error)) return false;
+  Reader reader(torrent);
+  if (NextValue(reader) != Reader::Token::Dict) return Refuse(error, "top level is not a dictionary");
+  bool haveInfo = false;
+  InfoFields fields;
+  int64_t total = 0;
+  std::string_view key;
+  while (NextKey(reader, key)) {
+    const Reader::Token t = NextValue(reader);
+    if (key != "info" || t != Reader::Token::Dict) {
+      Skip(reader);
+      continue;
+    }
+    haveInfo = true;
+    summary.info_begin = reader.begin();
+    if (!ReadInfo(reader, fields, keepFiles ? &summary : nullptr, total, error)) return false;
+    summary.info_end = reader.pos();
+  }
+  if (!haveInfo) return Refuse(error, "no \"info\" dictionary");
+
+  const std::optional<std::string_view> name = fields.nameUtf8 && !fields.nameUtf8->empty() ? fields.nameUtf8 : fields.name;
+  if (!name || name->empty()) return Refuse(error, "info dictionary has no name");
+  summary.name = std::string(*name);
+  if (!fields.pieceLength || *fields.pieceLength <= 0) return Refuse(error, "info dictionary has no valid piece length");
+  if (!fields.pieces || fields.pieces->empty() || fields.pieces->size() % 20 != 0)
+    return Refuse(error, "info dictionary has no valid pieces");
+  if (fields.length && fields.hasFiles) return Refuse(error, "info dictionary has both length and files");
+  if (fields.length) {
+    if (*fields.length < 0) return Refuse(error, "negative length");
+    summary.total_length = *fields.length;
+    if (keepFiles) summary.files.push_back(TorrentFileEntry{summary.name, *fields.length});
+  } else if (fields.hasFiles) {
+    summary.total_length = total;
+  } else {
+    return Refuse(error, "info dictionary has neither length nor files");
+  }
+  return true;
+}
+
+void Encode(const BencodeValue& value, std::string& out) {
+  switch (value.kind) {
+    case BencodeValue::Kind::Integer:
+      out += 'i' + std::to_string(value.integer) + 'e';
+      return;
+    case BencodeValue::Kind::String:
+      out += std::to_string(value.string.size()) + ':' + value.string;
+      return;
+    case BencodeValue::Kind::List:
+    case BencodeValue::Kind::Dict:
+      out += value.kind == BencodeValue::Kind::List ? 'l' : 'd';
+      for (size_t i = 0; i < value.items.size(); ++i) {
+        if (value.kind == BencodeValue::Kind::Dict) out += std::to_string(value.keys[i].size()) + ':' + value.keys[i];
+        Encode(value.items[i], out);  // nesting is at most kBencodeMaxDepth
+      }
+      out += 'e';
+      return;
+  }
+}
 
 }  // namespace
 
@@ -79,190 +354,83 @@ const BencodeValue* BencodeValue::Find(std::string_view key) const {
 }
 
 bool DecodeBencode(std::string_view in, BencodeValue& out, std::string& error) {
-  std::vector<OpenContainer> open;
-  size_t pos = 0;
-  bool have_result = false;
-
-  // Places a finished value into the innermost open container, or makes it the result.
-  auto place = [&](BencodeValue&& value) {
+  // Checked whole before anything is built, so a malformed input costs no tree.
+  if (!Validate(in, error)) return false;
+  Reader reader(in);
+  std::vector<BencodeValue> open;
+  for (;;) {
+    reader.Next(error);
+    BencodeValue value;
+    value.begin = reader.begin();
+    switch (reader.token()) {
+      case Reader::Token::Key:
+        open.back().keys.emplace_back(reader.string());
+        continue;
+      case Reader::Token::List:
+      case Reader::Token::Dict:
+        value.kind = reader.token() == Reader::Token::List ? BencodeValue::Kind::List : BencodeValue::Kind::Dict;
+        open.push_back(std::move(value));
+        continue;
+      case Reader::Token::Integer:
+        value.kind = BencodeValue::Kind::Integer;
+        value.integer = reader.integer();
+        value.end = reader.pos();
+        break;
+      case Reader::Token::String:
+        value.kind = BencodeValue::Kind::String;
+        value.string = std::string(reader.string());
+        value.end = reader.pos();
+        break;
+      case Reader::Token::End:
+        value = std::move(open.back());
+        open.pop_back();
+        value.end = reader.pos();
+        break;
+    }
     if (open.empty()) {
       out = std::move(value);
-      have_result = true;
-      return;
+      return true;
     }
-    OpenContainer& top = open.back();
-    if (top.value.kind == BencodeValue::Kind::Dict) {
-      top.value.keys.push_back(std::move(top.key));
-      top.key_pending = false;
-    }
-    top.value.items.push_back(std::move(value));
-  };
-
-  while (!have_result) {
-    if (pos >= in.size()) return Fail(error, in.empty() ? "empty input" : "truncated input", pos);
-    const char c = in[pos];
-
-    if (!open.empty() && c == 'e' && !open.back().key_pending) {
-      BencodeValue finished = std::move(open.back().value);
-      open.pop_back();
-      finished.end = ++pos;
-      place(std::move(finished));
-      continue;
-    }
-
-    if (!open.empty() && open.back().value.kind == BencodeValue::Kind::Dict && !open.back().key_pending) {
-      if (!IsDigit(c)) return Fail(error, "dictionary key is not a string", pos);
-      const size_t key_at = pos;
-      std::string key;
-      if (!ReadString(in, pos, key, error)) return false;
-      const auto& keys = open.back().value.keys;
-      if (!keys.empty() && !(keys.back() < key))
-        return Fail(error, keys.back() == key ? "duplicate dictionary key" : "unsorted dictionary key", key_at);
-      open.back().key = std::move(key);
-      open.back().key_pending = true;
-      continue;
-    }
-
-    BencodeValue value;
-    value.begin = pos;
-    if (c == 'i') {
-      value.kind = BencodeValue::Kind::Integer;
-      if (!ReadInteger(in, pos, value.integer, error)) return false;
-    } else if (IsDigit(c)) {
-      value.kind = BencodeValue::Kind::String;
-      if (!ReadString(in, pos, value.string, error)) return false;
-    } else if (c == 'l' || c == 'd') {
-      if (open.size() >= kBencodeMaxDepth) return Fail(error, "nesting too deep", pos);
-      value.kind = c == 'l' ? BencodeValue::Kind::List : BencodeValue::Kind::Dict;
-      ++pos;
-      open.push_back(OpenContainer{std::move(value), false, {}});
-      continue;
-    } else {
-      return Fail(error, "unexpected character", pos);
-    }
-    value.end = pos;
-    place(std::move(value));
+    open.back().items.push_back(std::move(value));
   }
+}
 
-  if (pos != in.size()) return Fail(error, "trailing bytes after value", pos);
-  return true;
+std::string EncodeBencode(const BencodeValue& value) {
+  std::string out;
+  Encode(value, out);
+  return out;
 }
 
 bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::string& error) {
-  BencodeValue root;
-  if (!DecodeBencode(torrent, root, error)) return false;
-  if (root.kind != BencodeValue::Kind::Dict) {
-    error = "top level is not a dictionary";
-    return false;
+  if (!Validate(torrent, error)) return false;
+  Reader reader(torrent);
+  if (NextValue(reader) != Reader::Token::Dict) return Refuse(error, "top level is not a dictionary");
+  std::string_view key;
+  while (NextKey(reader, key)) {
+    const Reader::Token t = NextValue(reader);
+    const size_t valueBegin = reader.begin();
+    Skip(reader);
+    if (key != "info") continue;
+    if (t != Reader::Token::Dict) return Refuse(error, "\"info\" is not a dictionary");
+    begin = valueBegin;
+    end = reader.pos();
+    return true;
   }
-  const BencodeValue* info = root.Find("info");
-  if (!info || info->kind != BencodeValue::Kind::Dict) {
-    error = info ? "\"info\" is not a dictionary" : "no \"info\" dictionary";
-    return false;
-  }
-  begin = info->begin;
-  end = info->end;
-  return true;
+  return Refuse(error, "no \"info\" dictionary");
 }
-
-namespace {
-
-const BencodeValue* FindOfKind(const BencodeValue& dict, std::string_view key, BencodeValue::Kind kind) {
-  const BencodeValue* value = dict.Find(key);
-  return value && value->kind == kind ? value : nullptr;
-}
-
-bool ReadFileList(const BencodeValue& files, TorrentSummary& out, std::string& error) {
-  if (files.items.empty()) {
-    error = "empty file list";
-    return false;
-  }
-  for (const BencodeValue& file : files.items) {
-    const BencodeValue* length = FindOfKind(file, "length", BencodeValue::Kind::Integer);
-    const BencodeValue* path = FindOfKind(file, "path.utf-8", BencodeValue::Kind::List);
-    if (!path) path = FindOfKind(file, "path", BencodeValue::Kind::List);
-    if (!length || length->integer < 0 || !path || path->items.empty()) {
-      error = "file entry without a valid length and path";
-      return false;
-    }
-    TorrentFileEntry entry;
-    entry.length = length->integer;
-    for (const BencodeValue& element : path->items) {
-      if (element.kind != BencodeValue::Kind::String) {
-        error = "file path element is not a string";
-        return false;
-      }
-      if (!entry.path.empty()) entry.path += '/';
-      entry.path += element.string;
-    }
-    if (out.total_length > std::numeric_limits<int64_t>::max() - entry.length) {
-      error = "total length out of range";
-      return false;
-    }
-    out.total_length += entry.length;
-    out.files.push_back(std::move(entry));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool ReadTorrentSummary(std::string_view torrent, TorrentSummary& out, std::string& error) {
-  BencodeValue root;
-  if (!DecodeBencode(torrent, root, error)) return false;
-  if (root.kind != BencodeValue::Kind::Dict) {
-    error = "top level is not a dictionary";
-    return false;
-  }
-  const BencodeValue* info = FindOfKind(root, "info", BencodeValue::Kind::Dict);
-  if (!info) {
-    error = "no \"info\" dictionary";
-    return false;
-  }
   TorrentSummary summary;
-  summary.info_begin = info->begin;
-  summary.info_end = info->end;
-
-  const BencodeValue* name = FindOfKind(*info, "name.utf-8", BencodeValue::Kind::String);
-  if (!name || name->string.empty()) name = FindOfKind(*info, "name", BencodeValue::Kind::String);
-  if (!name || name->string.empty()) {
-    error = "info dictionary has no name";
-    return false;
-  }
-  summary.name = name->string;
-
-  const BencodeValue* piece_length = FindOfKind(*info, "piece length", BencodeValue::Kind::Integer);
-  if (!piece_length || piece_length->integer <= 0) {
-    error = "info dictionary has no valid piece length";
-    return false;
-  }
-  const BencodeValue* pieces = FindOfKind(*info, "pieces", BencodeValue::Kind::String);
-  if (!pieces || pieces->string.empty() || pieces->string.size() % 20 != 0) {
-    error = "info dictionary has no valid pieces";
-    return false;
-  }
-
-  const BencodeValue* length = FindOfKind(*info, "length", BencodeValue::Kind::Integer);
-  const BencodeValue* files = FindOfKind(*info, "files", BencodeValue::Kind::List);
-  if (length && files) {
-    error = "info dictionary has both length and files";
-    return false;
-  }
-  if (length) {
-    if (length->integer < 0) {
-      error = "negative length";
-      return false;
-    }
-    summary.total_length = length->integer;
-    summary.files.push_back(TorrentFileEntry{summary.name, length->integer});
-  } else if (files) {
-    if (!ReadFileList(*files, summary, error)) return false;
-  } else {
-    error = "info dictionary has neither length nor files";
-    return false;
-  }
+  if (!CheckTorrent(torrent, summary, true, error)) return false;
   out = std::move(summary);
   return true;
+}
+
+std::optional<std::pair<size_t, size_t>> TorrentInfoSpan(std::string_view torrent) {
+  TorrentSummary summary;
+  std::string error;
+  if (!CheckTorrent(torrent, summary, false, error)) return std::nullopt;
+  return std::make_pair(summary.info_begin, summary.info_end);
 }
 
 }  // namespace core

@@ -6,8 +6,10 @@
 // destruction would.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -31,11 +33,15 @@ struct BencodeValue {
   const BencodeValue* Find(std::string_view key) const;
 };
 
-// Decodes exactly one value spanning the whole input. Refuses truncation, lengths beyond the
+// Decodes exactly one value spanning the whole input into a tree, which costs many times the
+// input's size: for small inputs only. The input is checked whole before anything is built. Refuses truncation, lengths beyond the
 // input, leading zeros, "-0", integers beyond 64 bits, non-string or unsorted or duplicate
 // dictionary keys, nesting deeper than kBencodeMaxDepth and trailing bytes. On failure `error`
 // says what and at which offset.
 bool DecodeBencode(std::string_view input, BencodeValue& out, std::string& error);
+
+// The strict encoding of a value: what DecodeBencode read, byte for byte.
+std::string EncodeBencode(const BencodeValue& value);
 
 // The byte span [begin, end) of the top-level "info" dictionary's value: the bytes whose SHA-1
 // is the torrent's info hash. The whole input must be valid bencode with a dictionary on top.
@@ -57,7 +63,12 @@ struct TorrentSummary {
 
 // Reads what a catalogue needs from a .torrent file and checks the info dictionary's required
 // fields: a non-empty name, "piece length", "pieces" in whole 20-byte hashes, and either a
-// length or a non-empty file list with non-negative lengths and non-empty paths.
+// length or a non-empty file list with non-negative lengths and non-empty paths. Builds no tree:
+// memory beyond the input is the summary itself.
 bool ReadTorrentSummary(std::string_view torrent, TorrentSummary& out, std::string& error);
+
+// The info dictionary's span [begin, end) in a file that ReadTorrentSummary would accept; nothing
+// otherwise. Memory does not grow with the input.
+std::optional<std::pair<size_t, size_t>> TorrentInfoSpan(std::string_view torrent);
 
 }  // namespace core

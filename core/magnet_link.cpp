@@ -45,7 +45,15 @@ std::string MagnetInfoHash(std::string_view link) {
   return DropLeadingCharacters(link, characters - kInfoHashLength);
 }
 
-std::string ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash) {
+bool IsHexInfoHash(std::string_view hash) {
+  if (hash.size() != kInfoHashLength) return false;
+  for (char c : hash)
+    if (!((c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f'))) return false;
+  return true;
+}
+
+std::optional<std::string> ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash) {
+  if (!IsHexInfoHash(infoHash)) return std::nullopt;
   return "http://" + std::string(makerHost) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" +
          std::string(infoHash);
 }
@@ -57,10 +65,9 @@ bool IsConversionServicePage(std::string_view documentAddress, std::string_view 
 bool IsConversionAnswer(std::string_view bodyText) { return CountCodePoints(bodyText) == kConversionAnswerLength; }
 
 std::optional<std::string_view> TorrentInfoBytes(std::string_view torrent) {
-  TorrentSummary summary;
-  std::string error;
-  if (!ReadTorrentSummary(torrent, summary, error)) return std::nullopt;
-  return torrent.substr(summary.info_begin, summary.info_end - summary.info_begin);
+  const std::optional<std::pair<size_t, size_t>> span = TorrentInfoSpan(torrent);
+  if (!span) return std::nullopt;
+  return torrent.substr(span->first, span->second - span->first);
 }
 
 bool InfoHashesEqual(std::string_view a, std::string_view b) {

@@ -26,9 +26,13 @@ std::string LinkFromPastedBox(std::string_view boxText);
 bool IsAcceptedMagnetLink(std::string_view link);
 // The last 40 characters of an accepted link, unchanged.
 std::string MagnetInfoHash(std::string_view link);
+// Whether a text is an info hash as 40 hex digits (either case): the only hash a link that passes
+// the test above can carry whole, and the only one that goes into an address or a file name.
+bool IsHexInfoHash(std::string_view hash);
 
-// "http://<host>/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a<hash>"
-std::string ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash);
+// "http://<host>/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a<hash>"; nothing unless the hash
+// is 40 hex digits, so nothing else of a link ever reaches the service's address.
+std::optional<std::string> ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash);
 // Whether a loaded document is the conversion service's answer page.
 bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerHost);
 // The answer names a .torrent file when its body text has exactly 75 characters.

@@ -28,10 +28,12 @@ std::optional<UpdateOffer> ReadUpdateOffer(std::string_view versionFile);
 // "*"; otherwise the built-in list.
 std::string AcceptBlacklist(std::string_view fetched);
 
-// The file name an installer is saved under: the text after the address's last "/". Nothing when
-// there is no "/", or when that text could name anything but one plain file in the program's
-// folder (empty, "." or "..", a path separator, a drive colon, a query, characters Windows refuses
-// in file names): the address comes from the network and must not choose where a file lands.
+// The file name an installer is saved under: the text after the address's last "/", when that is
+// a plain "name.exe" (any case of ".exe") in the program's folder. The name comes from the network
+// and must not choose which file it lands in: nothing when there is no "/", when the name is not
+// ASCII letters, digits, "-_.()+ " and CJK ideographs ending in ".exe" (no stream, path, drive,
+// query, look-alike letter or name that Windows shortens), when Windows would take it for a device
+// ("NUL.exe", "COM1.exe"), or when it names one of the program's own files ("Sarvik.exe").
 std::optional<std::string> InstallerFileName(std::string_view address);
 
 }  // namespace core

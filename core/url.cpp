@@ -113,6 +113,28 @@ std::string NormalizePath(std::string_view raw) {
   return out;
 }
 
+bool IsHexDigit(char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+
+// Appends the host, lowered. A bracketed IPv6 literal holds hex digits, ':' and '.' only; any other
+// host holds no control byte, blank or character that delimits a URL's parts (':', '[', ']'
+// among them), so the serialised address parses back to the same host.
+bool AppendHost(std::string_view host, std::string* out) {
+  if (!host.empty() && host.front() == '[') {
+    if (host.size() < 3 || host.back() != ']') return false;
+    for (char c : host.substr(1, host.size() - 2)) {
+      if (!IsHexDigit(c) && c != ':' && c != '.') return false;
+    }
+  } else {
+    for (char c : host) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b <= 0x20 || b == 0x7F) return false;
+      if (std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos) return false;
+    }
+  }
+  for (char c : host) out->push_back(Lower(c));
+  return true;
+}
+
 bool ParseAuthority(std::string_view scheme, std::string_view raw, std::string* out) {
   std::string_view userinfo, hostport = raw;
   if (std::size_t at = raw.rfind('@'); at != std::string_view::npos) {
@@ -137,17 +159,20 @@ bool ParseAuthority(std::string_view scheme, std::string_view raw, std::string* 
     PercentEncode(*out, userinfo, "\"#<>?`{}/:;=@[\\]^|");
     out->push_back('@');
   }
-  for (char c : host) {
-    if (c == ' ' || c == '#' || c == '%' || c == '/' || c == '<' || c == '>' || c == '?' ||
-        c == '@' || c == '\\' || c == '^' || c == '|') {
-      return false;
-    }
-    out->push_back(Lower(c));
-  }
+  if (!AppendHost(host, out)) return false;
   if (!port.empty() && port != DefaultPort(scheme)) {
     out->push_back(':');
     out->append(port);
   }
+  return true;
+}
+
+std::string_view SplitQueryAndFragment(std::string_view rest, Url* url);
+
+// A file address without a host: all of it is the path.
+bool ParsePathOnly(std::string_view rest, Url* url) {
+  url->authority.clear();
+  url->path = NormalizePath(SplitQueryAndFragment(rest, url));
   return true;
 }
 
@@ -171,7 +196,13 @@ std::string_view SplitQueryAndFragment(std::string_view rest, Url* url) {
 bool ParseAbsolute(std::string_view scheme, std::string_view rest, Url* url) {
   url->scheme = std::string(scheme);
   std::size_t i = 0;
-  while (i < rest.size() && IsSlash(rest[i])) ++i;
+  if (scheme == "file") {
+    // Two slashes open the host, which may be empty; further slashes belong to the path.
+    if (rest.size() >= 2 && IsSlash(rest[0]) && IsSlash(rest[1])) i = 2;
+    else return ParsePathOnly(rest, url);
+  } else {
+    while (i < rest.size() && IsSlash(rest[i])) ++i;
+  }
   std::size_t end = i;
   while (end < rest.size() && !IsSlash(rest[end]) && rest[end] != '?' && rest[end] != '#') ++end;
   if (!ParseAuthority(scheme, rest.substr(i, end - i), &url->authority)) return false;

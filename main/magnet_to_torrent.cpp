@@ -61,11 +61,14 @@ void EnableConversionButtons(Form& form) {
 }  // namespace
 
 void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingButton) {
-  if (!core::IsAcceptedMagnetLink(link)) {
+  // A link of the accepted length whose last 40 characters are no hex hash (a parameter or a
+  // fragment among them) names no torrent: it gets the format message too.
+  const std::string infoHash = core::MagnetInfoHash(link);
+  const std::optional<std::string> serviceAddress = core::ConversionServiceAddress(VORLEK_MAKER_HOST, infoHash);
+  if (!core::IsAcceptedMagnetLink(link) || !serviceAddress) {
     ShowMessage(form.window, L"磁力链接：\"" + Widen(link) + L"\"格式不正确！", kProductTitle);
     return;
   }
-  const std::string infoHash = core::MagnetInfoHash(link);
   const std::string path = AskSaveFileName(form, L"要保存的文件名", infoHash + ".torrent");
   // Set also when cancelled: a conversion still waiting then downloads nothing.
   form.torrentSavePath = path;
@@ -73,7 +76,7 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
   if (path.empty()) return;
   EnableWindow(startingButton, FALSE);
   if (!form.webBrowser4) form.webBrowser4 = std::make_unique<Browser>(form.window, kWebBrowser4);
-  form.webBrowser4->Navigate(core::ConversionServiceAddress(VORLEK_MAKER_HOST, infoHash));
+  form.webBrowser4->Navigate(*serviceAddress);
 }
 
 void OnConversionPageComplete(Form& form, const DocumentComplete& done) {

@@ -1,6 +1,7 @@
 // The update check at start-up: a newer version's installer is downloaded, checked and started.
 #include <windows.h>
 
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -20,11 +21,28 @@ constexpr wchar_t kDownloadError[] = L"新版本下载错误";
 // An installer larger than this is no installer of ours.
 constexpr LONGLONG kMaxInstallerBytes = 512ll << 20;
 
-// Opens the file so that nobody can change or replace it while it is checked and started: the
-// bytes that were checked are the bytes that run.
+// A file of the download's own beside the target: a fresh name, created here and nowhere else, so
+// the unchecked bytes never land in or over a file that anything may load or run.
+std::optional<std::wstring> CreateDownloadFile(const std::wstring& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    wchar_t suffix[64];
+    swprintf(suffix, 64, L".%lx-%llx-%d.download", GetCurrentProcessId(), static_cast<unsigned long long>(now.QuadPart),
+             attempt);
+    const std::wstring path = target + suffix;
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return path;
+    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Opens the download so that nobody can write to it while it is checked, moved and started: the
+// bytes that were checked are the bytes that run. Renaming stays allowed, for the move.
 UniqueHandle OpenLocked(const std::wstring& path) {
-  return UniqueHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return UniqueHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 std::optional<std::string> ReadWhole(HANDLE file) {
@@ -37,14 +55,19 @@ std::optional<std::string> ReadWhole(HANDLE file) {
   return bytes;
 }
 
-// Starts the installer if it is the publisher's; false (nothing started) otherwise.
-bool StartTrustedInstaller(const std::string& target) {
-  const std::wstring path = Widen(target);
-  UniqueHandle locked = OpenLocked(path);
+// Checks the download; only the publisher's installer is moved to its name and started. False
+// when nothing was started; the installer then stays nowhere.
+bool StartTrustedInstaller(const std::wstring& download, const std::wstring& target) {
+  UniqueHandle locked = OpenLocked(download);
   if (!locked) return false;
   const std::optional<std::string> image = ReadWhole(locked.Get());
   if (!image || !InstallerIsTrusted(*image, PinnedPublisherCertificate())) return false;
-  return StartProgramFile(target, SW_SHOWMINIMIZED) != 0;
+  if (!MoveFileExW(download.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
+  if (StartProgramFile(Narrow(target), SW_SHOWMINIMIZED) != 0) return true;
+  // Unstartable: it must not be run later by someone who finds it there.
+  locked.Reset();
+  DeleteFileW(target.c_str());
+  return false;
 }
 
 }  // namespace
@@ -55,11 +78,11 @@ bool CheckForUpdate(Form& form) {
   if (ShowMessage(form.window, Widen(offer->message), kProductTitle, MB_OKCANCEL) != IDOK) return false;
   const std::optional<std::string> name = core::InstallerFileName(offer->installerAddress);
   if (!name) return false;
-  const std::string target = ProgramFolder() + "\\" + *name;
-  if (DownloadUrlToFileRetry(offer->installerAddress, target)) {
-    if (StartTrustedInstaller(target)) return true;
-    // Refused or unstartable: it must not be run later by someone who finds it there.
-    DeleteFileW(Widen(target).c_str());
+  const std::wstring target = Widen(ProgramFolder() + "\\" + *name);
+  if (const std::optional<std::wstring> download = CreateDownloadFile(target)) {
+    if (DownloadUrlToFileRetry(offer->installerAddress, Narrow(*download)) && StartTrustedInstaller(*download, target))
+      return true;
+    DeleteFileW(download->c_str());
   }
   ShowMessage(form.window, kDownloadError, kProductTitle);
   return false;

@@ -1,6 +1,8 @@
 #include "shared/browser.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,17 @@ constexpr DWORD kThreadJoinMs = 5000;
 // since been replaced by a new one with the same id is never taken for the new one's.
 std::atomic<std::uint64_t> lastNavigation{0};
 
+// Completions posted and not yet taken, by the token their message carries (the navigation
+// number). Any program on the desktop can post a message with our number, so the message carries
+// no pointer: a token nobody issued, or one already taken, finds nothing.
+struct PostedCompletion {
+  HWND owner = nullptr;
+  int browserId = 0;
+  std::unique_ptr<DocumentComplete> event;
+};
+std::mutex postedMutex;
+std::map<std::uint64_t, PostedCompletion> posted;  // guarded by postedMutex
+
 }  // namespace
 
 DWORD WINAPI Browser::RunFetch(void* parameter) {
@@ -43,21 +56,37 @@ DWORD WINAPI Browser::RunFetch(void* parameter) {
   // Posting under the lock: once the owner has abandoned the fetch, nothing more reaches its window.
   std::lock_guard lock(fetch->cancel.Mutex());
   if (fetch->cancel.AbandonedLocked()) return 0;
-  if (PostMessageW(fetch->owner, kDocumentCompleteMessage, WPARAM(fetch->browserId), LPARAM(event.get())))
-    event.release();  // the owner's thread takes it with TakeDocumentComplete
+  const std::uint64_t token = fetch->navigation;
+  {
+    std::lock_guard postedLock(postedMutex);
+    posted[token] = PostedCompletion{fetch->owner, fetch->browserId, std::move(event)};
+  }
+  if (!PostMessageW(fetch->owner, kDocumentCompleteMessage, WPARAM(fetch->browserId), LPARAM(token))) {
+    std::lock_guard postedLock(postedMutex);
+    posted.erase(token);
+  }
   return 0;
 }
 
 std::unique_ptr<DocumentComplete> TakeDocumentComplete(LPARAM lParam) {
-  return std::unique_ptr<DocumentComplete>(reinterpret_cast<DocumentComplete*>(lParam));
+  std::lock_guard lock(postedMutex);
+  const auto found = posted.find(std::uint64_t(lParam));
+  if (found == posted.end()) return nullptr;
+  std::unique_ptr<DocumentComplete> event = std::move(found->second.event);
+  posted.erase(found);
+  return event;
 }
 
 Browser::Browser(HWND owner, int id) : owner_(owner), id_(id) {}
 
 Browser::~Browser() {
-  if (!pending_) return;
-  pending_->cancel.Abandon();
-  if (pending_->thread) WaitForSingleObject(pending_->thread.Get(), kThreadJoinMs);
+  if (pending_) {
+    pending_->cancel.Abandon();
+    if (pending_->thread) WaitForSingleObject(pending_->thread.Get(), kThreadJoinMs);
+  }
+  // Completions of this browser still queued will find nothing when their message arrives.
+  std::lock_guard lock(postedMutex);
+  std::erase_if(posted, [&](const auto& entry) { return entry.second.owner == owner_ && entry.second.browserId == id_; });
 }
 
 void Browser::Navigate(const std::string& url) {

@@ -13,7 +13,8 @@
 //
 // With several browsers on one window, route by DocumentCompleteBrowserId(wParam) first; every
 // message must be taken with TakeDocumentComplete, also when no browser wants it, so that its
-// document is freed.
+// document is freed. The message carries a token the browser issued, never a pointer: one posted
+// by another program with a made-up lParam takes nothing.
 #include <windows.h>
 
 #include <cstdint>
@@ -22,8 +23,8 @@
 
 #include "core/html/document.h"
 
-// Posted to the owner window. wParam: the id of the browser that posted it; lParam: the event,
-// owned by whoever takes it with TakeDocumentComplete.
+// Posted to the owner window. wParam: the id of the browser that posted it; lParam: the token of
+// the event, which whoever takes it with TakeDocumentComplete then owns.
 inline constexpr UINT kDocumentCompleteMessage = WM_APP + 0x2B0;
 
 // A finished navigation, as the document-complete event of a browser reports it.
@@ -42,7 +43,8 @@ struct DocumentComplete {
   bool failed = false;  // the server could not be reached; `document` is the empty error page
 };
 
-// Takes ownership of the event carried by a kDocumentCompleteMessage.
+// Takes the event whose token a kDocumentCompleteMessage carries; nullptr for a token this process
+// never issued or whose event was already taken.
 std::unique_ptr<DocumentComplete> TakeDocumentComplete(LPARAM lParam);
 inline int DocumentCompleteBrowserId(WPARAM wParam) { return int(wParam); }
 

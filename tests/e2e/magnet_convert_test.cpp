@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main/form.h"
+#include "shared/browser.h"
 #include "support/maker_site.h"
 #include "support/standin_sites.h"
 #include "support/vorlek_app.h"
@@ -155,6 +156,21 @@ TEST_F(MagnetConvert, UpperCaseHashConvertsToTheSameTorrent) {
   ExpectButtonsEnabled();
 }
 
+// Any program on the desktop can post the browser layer's message: made-up tokens take nothing,
+// and a real conversion afterwards completes as always.
+TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
+  for (LPARAM forged : {LPARAM(1), LPARAM(0x10000), LPARAM(0x7FFE0000), LPARAM(-1), LPARAM(app_.form)}) {
+    for (WPARAM browser : {WPARAM(kWebBrowser3), WPARAM(kWebBrowser4), WPARAM(99)})
+      ASSERT_TRUE(PostMessageW(app_.form, kDocumentCompleteMessage, browser, forged));
+  }
+  SleepPumping(1000ms);
+  ASSERT_TRUE(ProcessIsRunning(app_.process)) << "Vorlek ended on a forged message";
+  HWND starter = Start(Entry::Text4Button, Link(kAlice.hash));
+  const std::wstring path = SaveAs(kAlice.hash, L"forged.torrent");
+  EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
+  EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
+}
+
 TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   const int serviceBefore = MakerRequestCount("/downclient.asp");
   struct Case {
@@ -166,6 +182,9 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
       {L"粘贴需要转换的磁力链接后点左侧的转换按钮", L"换的磁力链接后点左侧的转换按钮"},
       {L"MAGNET:?XT=URN:BTIH:" + std::wstring(kAlice.hash), L"T:?XT=URN:BTIH:" + std::wstring(kAlice.hash)},
       {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32), L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32)},
+      // 60 characters, but a parameter and a fragment where the hash's tail would be.
+      {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15),
+       L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15)},
   };
   for (const Case& c : cases) {
     HwndSetText(app_.Text4(), c.text4);

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "main/form.h"
+#include "shared/browser.h"
 
 #include "support/search_session.h"
 #include "support/standin_sites.h"
@@ -84,6 +85,28 @@ TEST_F(Search, WorkerWaitsInItsEndMarkerUntilTheBoxIsAnswered) {
   ASSERT_TRUE(DialogPressButton(box, IDOK));
   EXPECT_TRUE(ProcessWaitGoneByImageName(kWorkerImage, 10s));
   EXPECT_EQ(HwndGetText(app_.Label1()), FoundCountText(kThreePageRows));
+}
+
+// Any program on the desktop can post the browser layer's message to the worker: made-up tokens
+// take nothing, and the search goes on to its end.
+TEST_F(Search, WorkerIgnoresForgedCompletionMessages) {
+  ASSERT_TRUE(TorrentSiteSet("page_size=" + std::to_string(kThreePageSize) + "&delay_ms=1500"));
+  ASSERT_TRUE(SearchStart(app_, kThreePageWord, SearchTrigger::Button));
+  std::vector<DWORD> workers;
+  ASSERT_TRUE(WaitUntil([&] { return !(workers = ProcessIdsByImageName(kWorkerImage)).empty(); }, 10s));
+  std::vector<HWND> windows;
+  ASSERT_TRUE(WaitUntil([&] { return !(windows = WindowsFind({.pid = workers.front()})).empty(); }, 10s));
+  for (HWND window : windows) {
+    for (LPARAM forged : {LPARAM(1), LPARAM(0x10000), LPARAM(0x7FFE0000), LPARAM(-1), LPARAM(window)}) {
+      for (WPARAM browser : {WPARAM(1), WPARAM(3), WPARAM(99)})
+        EXPECT_TRUE(PostMessageW(window, kDocumentCompleteMessage, browser, forged));
+    }
+  }
+  HWND box = SearchWaitFinishedBox(app_, 60s);
+  ASSERT_NE(box, nullptr) << "the search did not end";
+  EXPECT_EQ(ListedRows(app_.ListView()).size(), kThreePageRows);
+  ASSERT_TRUE(DialogPressButton(box, IDOK));
+  EXPECT_TRUE(ProcessWaitGoneByImageName(kWorkerImage, 10s));
 }
 
 TEST_F(Search, StopEndsTheWorkerAndKeepsTheRowsReceived) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "main/form.h"
 #include "support/maker_site.h"
 #include "support/standin_sites.h"
@@ -19,6 +22,20 @@ const std::string kOfferMessage = "发现新版本 1.2，是否现在更新？";
 
 std::string Offer(const std::string& number, const std::string& message, const std::string& address) {
   return "*" + number + "@" + message + "@" + address + "*";
+}
+
+// Files a download left in a folder: the partial and unchecked ones Vorlek writes first.
+std::vector<std::wstring> DownloadLeftovers(const std::wstring& folder) {
+  std::vector<std::wstring> found;
+  for (const wchar_t* pattern : {L"*.download", L"*.part"}) {
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(PathJoin(folder, pattern).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do found.push_back(data.cFileName);
+    while (FindNextFileW(search, &data));
+    FindClose(search);
+  }
+  return found;
 }
 
 // The texts of the message boxes a process has open, for failure messages.
@@ -111,6 +128,43 @@ TEST_F(UpdateCheck, AddressWithoutSlashOffersButDoesNothingAfterOk) {
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
+// An offer may not name the program's own files, a device or anything but a plain "name.exe":
+// nothing is downloaded, nothing in the folder changes and the window opens after OK.
+TEST_F(UpdateCheck, OfferNamingOwnFilesOrDevicesIsRefused) {
+  const std::string installer = *FileReadBytes(BuildPath(L"tests\\e2e\\installers\\good-sha256.exe"));
+  for (const std::string name : {"Sarvik.exe", "sarvik.EXE", "NUL.exe", "IsT.Dll", "a.exe:x"}) {
+    UploadMakerFile(name, installer);
+    SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + name)));
+    StartVorlek(L"update-names");
+    const std::wstring worker = PathJoin(app_.folder, L"Sarvik.exe");
+    const std::optional<std::string> workerBefore = FileReadBytes(worker);
+    ASSERT_TRUE(workerBefore.has_value());
+    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage)) << name;
+    EXPECT_NE(WaitForForm(), nullptr) << name;
+    EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty()) << name;
+    EXPECT_EQ(MakerRequestCount("/files/" + name), 0) << name;
+    EXPECT_TRUE(FileReadBytes(worker) == workerBefore) << name << ": the worker was replaced";
+    EXPECT_TRUE(DownloadLeftovers(app_.folder).empty()) << name;
+    EXPECT_FALSE(FileExists(PathJoin(app_.folder, L"Sarvik.exe.log"))) << name << ": the download ran";
+    ProcessTerminate(app_.process);
+  }
+}
+
+// A download is checked in a file of its own: a refused one never lands on a file of that name.
+TEST_F(UpdateCheck, RefusedDownloadLeavesAnExistingFileAlone) {
+  UploadMakerFile(kInstallerName, *FileReadBytes(BuildPath(L"tests\\e2e\\installers\\tampered.exe")));
+  SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
+  StartVorlek(L"update-existing");
+  const std::string previous = "the installer of the last update";
+  ASSERT_TRUE(FileWriteBytes(InstallerPath(), previous));
+  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), kDownloadError);
+  EXPECT_NE(WaitForForm(), nullptr);
+  EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), 1);
+  EXPECT_EQ(FileReadBytes(InstallerPath()), std::optional<std::string>(previous));
+  EXPECT_TRUE(DownloadLeftovers(app_.folder).empty());
+}
+
 struct InstallerCase {
   const char* name;
   const wchar_t* file;  // under tests\e2e\installers of the build; nullptr: nothing to download
@@ -152,7 +206,7 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
     // missing one was tried six times.
     EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), c.file ? 1 : 6);
     EXPECT_FALSE(FileExists(InstallerPath())) << "a refused installer was left in Vorlek's folder";
-    EXPECT_FALSE(FileExists(InstallerPath() + L".part"));
+    EXPECT_TRUE(DownloadLeftovers(app_.folder).empty()) << Utf8FromWide(DownloadLeftovers(app_.folder).front());
     SleepPumping(500ms);
     EXPECT_FALSE(FileExists(InstallerLog())) << "a refused installer ran";
   }
@@ -165,6 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
                     InstallerCase{"Unsigned", L"unsigned.exe", false},
                     InstallerCase{"TamperedAfterSigning", L"tampered.exe", false},
                     InstallerCase{"SignedByAnotherCertificate", L"other-signer.exe", false},
+                    // Signed by the publisher, with foreign bytes in the certificate table that no
+                    // hash covers.
+                    InstallerCase{"SlackInCertificateTable", L"table-slack.exe", false},
+                    InstallerCase{"JunkInsideCertificateEntry", L"table-in-entry.exe", false},
+                    InstallerCase{"SecondCertificateEntry", L"table-second-entry.exe", false},
                     InstallerCase{"DownloadFails", nullptr, false}),
     [](const testing::TestParamInfo<InstallerCase>& info) { return std::string(info.param.name); });
 

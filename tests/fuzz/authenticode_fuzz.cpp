@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<std::string_view> signedData = core::SignedDataOfCertTable(file, *layout)) {
       if (signedData->data() < file.data() || signedData->data() + signedData->size() > file.data() + file.size())
         std::abort();
+      // Nothing in the table is trusted but the one signature and at most 8 zero bytes after it.
+      const std::string_view table = file.substr(layout->certTableOffset, layout->certTableSize);
+      if (signedData->data() != table.data() + 8 || table.size() - 8 - signedData->size() > 8 ||
+          table.substr(8 + signedData->size()).find_first_not_of('\0') != std::string_view::npos)
+        std::abort();
     }
   }
   // The same bytes as signed content and as DER pieces.

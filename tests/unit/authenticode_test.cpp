@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace core {
 namespace {
 
@@ -14,12 +17,27 @@ void PutU32(std::string& file, size_t at, uint32_t value) {
   for (size_t i = 0; i < 4; ++i) file[at + i] = char(value >> (8 * i) & 0xFF);
 }
 
+std::string Der(uint8_t tag, const std::string& value) {
+  std::string out(1, char(tag));
+  if (value.size() < 0x80) {
+    out += char(value.size());
+  } else if (value.size() < 0x100) {
+    out += '\x81', out += char(value.size());
+  } else {
+    out += '\x82', out += char(value.size() >> 8), out += char(value.size() & 0xFF);
+  }
+  return out + value;
+}
+
+// A stand-in for the PKCS#7 SignedData: one DER SEQUENCE.
+const std::string kSignature = Der(0x30, "SIG");
+
 struct PeShape {
   uint32_t magic = 0x20B;
   uint32_t optionalSize = 240;
   uint32_t directoryCount = 16;
   size_t bodySize = 0x200;
-  std::string certTable = std::string("\x10\x00\x00\x00\x00\x02\x02\x00", 8) + "PKCS7SIG";
+  std::string certTable = std::string("\x0D\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature;
   size_t trailing = 0;  // bytes after the certificate table
 };
 
@@ -56,7 +74,7 @@ TEST(PeSignatureLayout, FindsTheFieldsOfBothFormats) {
     EXPECT_EQ(layout->securityEntryOffset, SecurityEntry(magic));
     EXPECT_EQ(layout->certTableOffset, shape.bodySize);
     EXPECT_EQ(layout->certTableSize, shape.certTable.size());
-    EXPECT_EQ(SignedDataOfCertTable(file, *layout), std::optional<std::string_view>("PKCS7SIG"));
+    EXPECT_EQ(SignedDataOfCertTable(file, *layout), std::optional<std::string_view>(kSignature));
 
     // The hashed ranges leave out exactly the checksum, the entry and the table.
     std::string hashed;
@@ -110,12 +128,21 @@ TEST(PeSignatureLayout, CertificateEntryMustBeSignedData) {
     std::string table;
     bool accepted;
   };
+  const std::string header("\x0D\x00\x00\x00\x00\x02\x02\x00", 8);
   const Case cases[] = {
-      {"revision 2, PKCS", std::string("\x0C\x00\x00\x00\x00\x02\x02\x00", 8) + "SIGN", true},
-      {"padded table", std::string("\x0C\x00\x00\x00\x00\x02\x02\x00", 8) + "SIGN" + std::string(4, '\0'), true},
-      {"revision 1", std::string("\x0C\x00\x00\x00\x00\x01\x02\x00", 8) + "SIGN", false},
-      {"X.509 type", std::string("\x0C\x00\x00\x00\x00\x02\x01\x00", 8) + "SIGN", false},
-      {"length past the table", std::string("\x40\x00\x00\x00\x00\x02\x02\x00", 8) + "SIGN", false},
+      {"revision 2, PKCS", header + kSignature, true},
+      {"padded table", header + kSignature + std::string(3, '\0'), true},
+      {"padding counted in the entry", std::string("\x10\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature + std::string(3, '\0'), true},
+      {"eight bytes of padding", header + kSignature + std::string(8, '\0'), true},
+      {"nine bytes of padding", header + kSignature + std::string(9, '\0'), false},
+      {"padding that is not zero", header + kSignature + std::string("\0\0x", 3), false},
+      {"junk counted in the entry", std::string("\x10\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature + "xyz", false},
+      {"no DER sequence", header + "SIGNA", false},
+      {"DER of another kind", header + Der(0x31, "SIG"), false},
+      {"sequence longer than the entry", std::string("\x0C\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature, false},
+      {"revision 1", std::string("\x0D\x00\x00\x00\x00\x01\x02\x00", 8) + kSignature, false},
+      {"X.509 type", std::string("\x0D\x00\x00\x00\x00\x02\x01\x00", 8) + kSignature, false},
+      {"length past the table", std::string("\x40\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature, false},
       {"empty entry", std::string("\x08\x00\x00\x00\x00\x02\x02\x00", 8), false},
   };
   for (const Case& c : cases) {
@@ -127,21 +154,71 @@ TEST(PeSignatureLayout, CertificateEntryMustBeSignedData) {
     const std::optional<std::string_view> signedData = SignedDataOfCertTable(file, *layout);
     EXPECT_EQ(signedData.has_value(), c.accepted) << c.name;
     if (signedData) {
-      EXPECT_EQ(*signedData, "SIGN");
+      EXPECT_EQ(*signedData, kSignature);
     }
   }
 }
 
-std::string Der(uint8_t tag, const std::string& value) {
-  std::string out(1, char(tag));
-  if (value.size() < 0x80) {
-    out += char(value.size());
-  } else if (value.size() < 0x100) {
-    out += '\x81', out += char(value.size());
-  } else {
-    out += '\x82', out += char(value.size() >> 8), out += char(value.size() & 0xFF);
+// A small program signed by the test publisher with osslsigncode (see data/signing/README.md),
+// and the same file with foreign bytes put into its certificate table after signing. The image
+// hash covers none of the table, so each of these would still pass the signature check.
+std::string ReadSignedFixture() {
+  std::ifstream in(std::string(VORLEK_TEST_DATA_DIR) + "/signing/tiny-signed.exe", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t GetU32(const std::string& file, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t(uint8_t(file[at + i])) << (8 * i);
+  return value;
+}
+
+TEST(PeSignatureLayout, SignedFileTrustsOnlyItsOneEntry) {
+  const std::string signedFile = ReadSignedFixture();
+  const std::optional<PeSignatureLayout> original = ReadPeSignatureLayout(signedFile);
+  ASSERT_TRUE(original.has_value()) << "fixture missing";
+  const size_t table = original->certTableOffset;
+  const uint32_t entryLength = GetU32(signedFile, table);
+  const std::optional<std::string_view> signature = SignedDataOfCertTable(signedFile, *original);
+  ASSERT_TRUE(signature.has_value());
+  ASSERT_EQ(uint8_t((*signature)[0]), 0x30);
+  ASSERT_LE(original->certTableSize - 8 - signature->size(), 8u);  // osslsigncode pads within the entry
+
+  // Grows the table by `extra`, optionally counting the bytes in the first entry too.
+  const auto grown = [&](const std::string& extra, bool inEntry) {
+    std::string file = signedFile + extra;
+    PutU32(file, original->securityEntryOffset + 4, uint32_t(original->certTableSize + extra.size()));
+    if (inEntry) PutU32(file, table, uint32_t(entryLength + extra.size()));
+    return file;
+  };
+  const std::string foreign(4096, 'F');
+  std::string secondEntry = signedFile.substr(table, entryLength);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool accepted;
+  };
+  std::string entryWithoutPadding = signedFile;
+  PutU32(entryWithoutPadding, table, uint32_t(8 + signature->size()));
+  const Case cases[] = {
+      {"as signed", signedFile, true},
+      {"entry length without its padding", entryWithoutPadding, true},
+      {"slack after the entry", grown(foreign, false), false},
+      {"zero slack after the entry", grown(std::string(4096, '\0'), false), false},
+      {"junk counted in the entry", grown(foreign, true), false},
+      {"a second entry", grown(secondEntry, false), false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PeSignatureLayout> layout = ReadPeSignatureLayout(c.file);
+    ASSERT_TRUE(layout.has_value()) << c.name;
+    const std::optional<std::string_view> signedData = SignedDataOfCertTable(c.file, *layout);
+    EXPECT_EQ(signedData.has_value(), c.accepted) << c.name;
+    if (signedData) {
+      EXPECT_EQ(*signedData, *signature) << c.name;
+    }
   }
-  return out + value;
+  // The same bytes after the table were always refused.
+  EXPECT_FALSE(ReadPeSignatureLayout(signedFile + foreign).has_value());
 }
 
 const std::string kOidPeImage("\x2B\x06\x01\x04\x01\x82\x37\x02\x01\x0F", 10);

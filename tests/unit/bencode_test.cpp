@@ -144,6 +144,12 @@ TEST_P(BencodeFixture, InfoHashEqualsTheMagnetLinkHash) {
   ASSERT_TRUE(core::FindInfoSpan(torrent, begin, end, error)) << error;
   EXPECT_EQ(begin, summary.info_begin);
   EXPECT_EQ(end, summary.info_end);
+  EXPECT_EQ(core::TorrentInfoSpan(torrent), std::make_optional(std::make_pair(begin, end)));
+
+  // Strict bencode has one encoding per value: the decoded tree encodes back to the file.
+  core::BencodeValue root;
+  ASSERT_TRUE(core::DecodeBencode(torrent, root, error)) << error;
+  EXPECT_EQ(core::EncodeBencode(root), torrent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,12 +185,47 @@ TEST(BencodeFixtureFiles, TheCorruptTorrentIsRefused) {
   EXPECT_NE(error.find("name"), std::string::npos) << error;
 }
 
+// Files that cost a tree of many times their size: empty lists repeated in the file list or under a
+// key nobody reads. The reader takes them without building anything (bench/bencode_bench.cpp
+// measures the memory); here the results.
+TEST(BencodeFixtureFiles, RepeatedEmptyListsAreReadWithoutATree) {
+  const std::string pieces = "12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaa";
+  std::string repeated;
+  for (int i = 0; i < 100000; ++i) repeated += "le";
+  const std::string inFileList = "d4:infod5:filesl" + repeated + "e4:name1:a" + pieces + "ee";
+  const std::string underOtherKey = "d4:infod6:lengthi5e4:name1:a" + pieces + "e4:junkl" + repeated + "ee";
+  core::TorrentSummary summary;
+  std::string error;
+  EXPECT_FALSE(core::ReadTorrentSummary(inFileList, summary, error));
+  EXPECT_NE(error.find("file entry"), std::string::npos) << error;
+  EXPECT_FALSE(core::TorrentInfoSpan(inFileList).has_value());
+
+  ASSERT_TRUE(core::ReadTorrentSummary(underOtherKey, summary, error)) << error;
+  EXPECT_EQ(summary.total_length, 5);
+  const std::optional<std::pair<size_t, size_t>> span = core::TorrentInfoSpan(underOtherKey);
+  ASSERT_TRUE(span.has_value());
+  EXPECT_EQ(underOtherKey.substr(span->first, span->second - span->first), "d6:lengthi5e4:name1:a" + pieces + "e");
+  // Malformed past the info dictionary: the whole file is refused.
+  EXPECT_FALSE(core::TorrentInfoSpan(underOtherKey + "x").has_value());
+}
+
+TEST(Bencode, EncodesBackToTheInput) {
+  for (const std::string input : {"i0e", "i-42e", "0:", "5:a:b:c", "le", "de", "d1:ali1eee", "lli1eeldeee",
+                                  "d4:listli-42e0:e3:numi7e3:str5:a:b:ce"}) {
+    core::BencodeValue value;
+    std::string error;
+    ASSERT_TRUE(core::DecodeBencode(input, value, error)) << input << ": " << error;
+    EXPECT_EQ(core::EncodeBencode(value), input);
+  }
+}
+
 TEST(BencodeFixtureFiles, EveryTruncationOfARealTorrentIsRefused) {
   const std::string torrent = ReadFixture("numbers.torrent");
   for (size_t length = 0; length < torrent.size(); ++length) {
     core::TorrentSummary summary;
     std::string error;
     EXPECT_FALSE(core::ReadTorrentSummary(std::string_view(torrent).substr(0, length), summary, error)) << length;
+    EXPECT_FALSE(core::TorrentInfoSpan(std::string_view(torrent).substr(0, length)).has_value()) << length;
   }
 }
 

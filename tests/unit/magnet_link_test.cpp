@@ -40,6 +40,34 @@ TEST(MagnetLink, InfoHashIsTheLast40CharactersUnchanged) {
   EXPECT_EQ(MagnetInfoHash("xmagnet:?xt=urn:btih" + kHash), kHash);
 }
 
+// Links that pass the length test but whose last 40 characters are no hex hash: nothing of them
+// may reach the service's address.
+TEST(MagnetLink, ServiceAddressTakesOnlyAHexHash) {
+  struct Case {
+    const char* name;
+    std::string link;
+    bool converted;
+  };
+  const Case cases[] = {
+      {"plain form", kLink, true},
+      {"upper-case hash", "magnet:?xt=urn:btih:" + std::string(40, 'F'), true},
+      {"parameter and fragment", "magnet:?xt=urn:btih:" + kHash.substr(0, 20) + "&x=1#" + kHash.substr(0, 15), false},
+      {"base32 hash with a parameter", "magnet:?xt=urn:btih:" + std::string(32, 'Z') + "&dn=abcd", false},
+      {"Chinese characters", "magnet:?xt=urn:btih:" + kHash.substr(0, 38) + "链接", false},
+      {"blank inside", "magnet:?xt=urn:btih:" + kHash.substr(0, 39) + " ", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IsAcceptedMagnetLink(c.link)) << c.name;
+    const std::string hash = MagnetInfoHash(c.link);
+    EXPECT_EQ(IsHexInfoHash(hash), c.converted) << c.name;
+    const std::optional<std::string> address = ConversionServiceAddress("h:1", hash);
+    EXPECT_EQ(address.has_value(), c.converted) << c.name;
+    if (address) {
+      EXPECT_EQ(*address, "http://h:1/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + hash);
+    }
+  }
+}
+
 TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
   struct Case {
     const char* name;
@@ -65,7 +93,7 @@ TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
 TEST(MagnetLink, ServiceAddressAndAnswer) {
   EXPECT_EQ(ConversionServiceAddress("127.0.0.1:18432", kHash),
             "http://127.0.0.1:18432/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + kHash);
-  EXPECT_TRUE(IsConversionServicePage(ConversionServiceAddress("h:1", kHash), "h:1"));
+  EXPECT_TRUE(IsConversionServicePage(*ConversionServiceAddress("h:1", kHash), "h:1"));
   EXPECT_FALSE(IsConversionServicePage("http://h:1/mirtel/tj.html", "h:1"));
   EXPECT_FALSE(IsConversionServicePage("http://other/downclient.asp?url=x", "h:1"));
   EXPECT_TRUE(IsConversionAnswer(std::string(75, 'a')));

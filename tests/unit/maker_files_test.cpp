@@ -72,7 +72,12 @@ TEST(InstallerFileName, Table) {
   const Case cases[] = {
       {"http://h/files/VorlekSetup.exe", "VorlekSetup.exe"},
       {"http://h/新版本.exe", "新版本.exe"},
-      {"http://h/a/b/c/x", "x"},
+      {"http://h/VORLEKSETUP.EXE", "VORLEKSETUP.EXE"},
+      {"http://h/Vorlek Setup (1.2)-x64_b+.exe", "Vorlek Setup (1.2)-x64_b+.exe"},
+      {"http://h/CONSOLE.exe", "CONSOLE.exe"},  // only the device name itself is one
+      {"http://h/COM10.exe", "COM10.exe"},
+      {"http://h/Vorlek.exe.exe", "Vorlek.exe.exe"},
+      // Not a file in the program's folder, or not one name.
       {"noslash", nullptr},
       {"http://h/files/", nullptr},
       {"http://h/..", nullptr},
@@ -80,10 +85,47 @@ TEST(InstallerFileName, Table) {
       {"http://h/..\\..\\Windows\\evil.exe", nullptr},
       {"http://h/C:evil.exe", nullptr},
       {"http://h/setup.exe?v=2", nullptr},
-      {"http://h/setup.exe.", nullptr},
-      {"http://h/setup.exe ", nullptr},
+      {"http://h/a.exe:x", nullptr},
+      {"http://h/a.exe::$DATA", nullptr},
       {"http://h/a|b.exe", nullptr},
       {"http://h/a\tb.exe", nullptr},
+      {"http://h/setup%2Eexe", nullptr},
+      // Not a plain program file.
+      {"http://h/a/b/c/x", nullptr},
+      {"http://h/IsT.Dll", nullptr},
+      {"http://h/setup.msi", nullptr},
+      {"http://h/setup.exe.txt", nullptr},
+      {"http://h/.exe", nullptr},
+      {"http://h/..exe", nullptr},
+      {"http://h/-rf.exe", nullptr},
+      {"http://h/setup.exe.", nullptr},
+      {"http://h/setup.exe ", nullptr},
+      {"http://h/setup .exe", nullptr},
+      {"http://h/setup..exe", nullptr},
+      {"http://h/VORLEK~1.EXE", nullptr},  // a short name may stand for another file
+      // The program's own files, in any case.
+      {"http://h/Sarvik.exe", nullptr},
+      {"http://h/sarvik.EXE", nullptr},
+      {"http://h/Vorlek.exe", nullptr},
+      {"http://h/VORLEK.exe", nullptr},
+      // Look-alikes: long s, Cyrillic e, full-width S.
+      {"http://h/\xC5\xBFarvik.exe", nullptr},
+      {"http://h/Vorl\xD0\xB5k.exe", nullptr},
+      {"http://h/\xEF\xBC\xB3arvik.exe", nullptr},
+      // Devices, with any extension, case and trailing blanks; COM with a superscript digit.
+      {"http://h/CON", nullptr},
+      {"http://h/NUL.exe", nullptr},
+      {"http://h/nul.EXE", nullptr},
+      {"http://h/NUL .exe", nullptr},
+      {"http://h/Nul.tar.exe", nullptr},
+      {"http://h/COM1", nullptr},
+      {"http://h/com1.exe", nullptr},
+      {"http://h/LPT9.exe", nullptr},
+      {"http://h/COM\xC2\xB9.exe", nullptr},
+      {"http://h/CONIN$", nullptr},
+      {"http://h/conout$.exe", nullptr},
+      {"http://h/AUX.exe", nullptr},
+      {"http://h/prn.exe", nullptr},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> name = InstallerFileName(c.address);

@@ -5,6 +5,8 @@
 #   unsigned.exe      not signed at all
 #   tampered.exe      good-sha256.exe with one byte of its code changed after signing
 #   other-signer.exe  signed correctly, but by another certificate than the pinned one
+#   table-slack.exe, table-in-entry.exe, table-second-entry.exe
+#                     good-sha256.exe with 4 KB of foreign bytes put into its certificate table
 # Usage: make-installers.sh RECORDER_EXE OUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,3 +30,7 @@ cp "$out/good-sha256.exe" "$out/tampered.exe"
 offset=$((0x600))
 byte=$(od -An -tu1 -j "$offset" -N1 "$out/tampered.exe" | tr -d ' ')
 printf "$(printf '\\%03o' $((255 - byte)))" | dd of="$out/tampered.exe" bs=1 seek="$offset" conv=notrunc status=none
+
+for mode in slack in-entry second-entry; do
+  python3 "$here/pad-cert-table.py" "$out/good-sha256.exe" "$out/table-$mode.exe" "$mode"
+done
