@@ -9,6 +9,7 @@
 
 #include "core/worker_protocol.h"
 #include "shared/browser.h"
+#include "shared/handles.h"
 
 inline constexpr wchar_t kFormClassName[] = L"VorlekForm1";
 inline constexpr wchar_t kProductTitle[] = L"Vorlek";
@@ -85,7 +86,10 @@ struct Form {
   UINT layoutDpi = 96;  // the DPI its twips and font are scaled to: dpi, or less where the window
                         // would not fit the monitor's work area at dpi
 
-  int32_t searchWorkerPid = 0;
+  // The running search's worker process, held from its start until the search ends (its end
+  // marker or a stop press). A stop ends the process through this handle, never by its id: an id
+  // is given to another program once the worker has gone, a held handle names the worker alone.
+  UniqueHandle searchWorker;
   int32_t foundCount = 0;
   int32_t rightButtonDown = 0;
   std::string keywordBlacklist;

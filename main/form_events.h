@@ -18,7 +18,7 @@ void OnText4FocusLost(Form& form);
 
 // Search command and the worker's mailbox.
 void OnSearchButton(Form& form);
-void StopSearchWorker(int32_t processId);
+void StopSearchWorker(Form& form);
 void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text);
 
 // Result list.

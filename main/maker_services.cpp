@@ -10,7 +10,7 @@
 std::string MakerAddress(const std::string& path) { return std::string("http://") + VORLEK_MAKER_HOST + path; }
 
 void LoadKeywordBlacklist(Form& form) {
-  form.keywordBlacklist = core::AcceptBlacklist(FetchUrlText(MakerAddress("/mirtel/black.txt")));
+  form.keywordBlacklist = core::AcceptBlacklist(FetchUrlText(MakerAddress("/mirtel/black.txt"), kMakerTextFetchLimit));
 }
 
 void HitStatisticsPage(Form& form, const std::string& page) {

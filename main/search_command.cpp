@@ -20,19 +20,35 @@ core::SearchHandles MailboxHandles(const Form& form) {
   return handles;
 }
 
+std::wstring KeywordTooLongMessage() {
+  return L"搜索的关键词太长了，请不要超过 " + std::to_wstring(core::kMaxKeywordCharacters) + L" 个字！";
+}
+
 }  // namespace
 
-void StopSearchWorker(int32_t processId) { TerminateProcessById(uint32_t(processId)); }
+void StopSearchWorker(Form& form) {
+  // Fails harmlessly when the worker has already ended by itself.
+  if (form.searchWorker) TerminateProcess(form.searchWorker.Get(), 0);
+  form.searchWorker.Reset();
+}
 
 void OnSearchButton(Form& form) {
+  const bool searchRunning = HwndGetTextW(form.command11) != kSearchIdleCaption;
+  const std::string keyword = HwndGetText(form.wordText);
+  const std::string folder = ProgramFolder();
+  const std::string commandLine = core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form));
+  // A keyword the worker cannot be started with is refused before anything else happens.
+  if (!searchRunning && !core::SearchKeywordFits(keyword, commandLine)) {
+    ShowMessage(form.window, KeywordTooLongMessage(), kProductTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
   form.foundCount = 0;
   HitStatisticsPage(form, "tj.html");
-  if (HwndGetTextW(form.command11) != kSearchIdleCaption) {
-    if (form.searchWorkerPid > 0) StopSearchWorker(form.searchWorkerPid);
+  if (searchRunning) {
+    StopSearchWorker(form);
     HwndSetText(form.command11, std::wstring(kSearchIdleCaption));
     return;
   }
-  std::string keyword = HwndGetText(form.wordText);
   if (core::KeywordIsForbidden(keyword, form.keywordBlacklist)) {
     ShowMessage(form.window, L"搜索的关键词包含非法字符!", kProductTitle);
     return;
@@ -45,15 +61,13 @@ void OnSearchButton(Form& form) {
   HwndSetText(form.label1, std::wstring(L"正在准备搜索资源"));
   // A stopped worker may have left half a row in the mailbox: the new search starts from a clean record.
   form.slotIntake.Reset();
-  std::string folder = ProgramFolder();
-  std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  uint32_t pid = StartProgram(worker, core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form)), SW_SHOWMINIMIZED);
-  if (pid == 0) {
+  const std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
+  form.searchWorker = StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
+  if (!form.searchWorker) {
     HwndSetText(form.label1, std::wstring());
     ShowMessage(form.window, L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！", kProductTitle, MB_OK | MB_ICONERROR);
     return;
   }
-  form.searchWorkerPid = int32_t(pid);
   HwndSetText(form.command11, std::wstring(kSearchRunningCaption));
 }
 
@@ -64,6 +78,7 @@ void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
   HwndSetText(form.msgText[0], std::wstring());
   form.clearingEndMarker = false;
   HwndSetText(form.command11, std::wstring(kSearchIdleCaption));
+  form.searchWorker.Reset();  // the search has ended: there is nothing left to stop
   // The worker waits in its send until this box is answered, then ends.
   ShowMessage(form.window, L"搜索完成！", kProductTitle);
 }

@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 #include "core/fetched_text.h"
 #include "main/internet_handle.h"
+#include "shared/browser_fetch.h"
 #include "shared/handles.h"
 #include "shared/wait.h"
 #include "shared/wide.h"
@@ -68,6 +73,54 @@ long long ContentLengthOf(HINTERNET request) {
   return _wcstoi64(buffer, nullptr, 10);
 }
 
+// One text fetch, shared by the caller and the thread that runs it, so that either may end first:
+// a caller that gives up leaves the thread to finish against its own copy.
+struct TextFetch {
+  std::string url;
+  DWORD limitMs = 0;
+  FetchCancel cancel;                // closing its handles aborts a network call in progress
+  std::optional<std::string> body;   // written by the thread before it ends
+};
+
+// Per-operation limits, so that the thread of a fetch its caller gave up on ends soon too. They
+// do not bound the whole fetch: a server sending a byte now and then satisfies each of them.
+void LimitEachOperation(HINTERNET session, DWORD limitMs) {
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+    InternetSetOptionW(session, option, &limitMs, sizeof limitMs);
+}
+
+std::optional<std::string> ReadShortText(TextFetch& fetch) {
+  struct CloseAtEnd {
+    FetchCancel& cancel;
+    ~CloseAtEnd() { cancel.CloseAll(); }
+  } closeAtEnd{fetch.cancel};
+
+  const std::wstring wideUrl = Widen(fetch.url);
+  DeleteUrlCacheEntryW(wideUrl.c_str());  // as in OpenUrl: never a cached copy
+  HINTERNET session = InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  if (!session || !fetch.cancel.Adopt(session)) return std::nullopt;
+  LimitEachOperation(session, fetch.limitMs);
+  HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), nullptr, 0,
+                                       INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD, 0);
+  if (!request || !fetch.cancel.Adopt(request)) return std::nullopt;
+  std::string body;
+  const bool complete = ReadBody(request, [&](const char* data, DWORD size) {
+    if (body.size() + size > kMaxTextBytes) return false;
+    body.append(data, size);
+    return true;
+  });
+  // A reply cut off by the network is a failure, not a shorter file: half a blacklist is no list.
+  if (!complete || fetch.cancel.Abandoned()) return std::nullopt;
+  return body;
+}
+
+DWORD WINAPI RunTextFetch(void* parameter) {
+  const std::unique_ptr<std::shared_ptr<TextFetch>> handoff(static_cast<std::shared_ptr<TextFetch>*>(parameter));
+  const std::shared_ptr<TextFetch> fetch = *handoff;
+  fetch->body = ReadShortText(*fetch);
+  return 0;
+}
+
 std::string DecodeText(const std::string& bytes) {
   if (core::IsValidUtf8(bytes)) return bytes;
   for (UINT codePage : {54936u, 936u}) {
@@ -82,19 +135,26 @@ std::string DecodeText(const std::string& bytes) {
 
 }  // namespace
 
-std::string FetchUrlText(const std::string& url) {
+std::string FetchUrlText(const std::string& url, std::chrono::milliseconds limit) {
   PumpPendingMessages();
-  OpenedUrl opened = OpenUrl(url);
-  if (!opened.request) return {};
-  std::string body;
-  const bool complete = ReadBody(opened.request.Get(), [&](const char* data, DWORD size) {
-    if (body.size() + size > kMaxTextBytes) return false;
-    body.append(data, size);
-    return true;
-  });
-  // A reply cut off by the network is a failure, not a shorter file: half a blacklist is no list.
-  if (!complete) return {};
-  return DecodeText(core::ShapeFetchedBody(body));
+  if (limit.count() <= 0) return {};
+  auto fetch = std::make_shared<TextFetch>();
+  fetch->url = url;
+  fetch->limitMs = DWORD(std::min<long long>(limit.count(), MAXDWORD - 1));
+  // The fetch runs on a thread of its own, because only a wait from outside bounds all of it: the
+  // name lookup has no time-out at all, and a trickling server outlasts every per-operation one.
+  auto* handoff = new std::shared_ptr<TextFetch>(fetch);
+  const UniqueHandle thread(CreateThread(nullptr, 0, RunTextFetch, handoff, 0, nullptr));
+  if (!thread) {
+    delete handoff;
+    return {};
+  }
+  if (WaitForSingleObject(thread.Get(), fetch->limitMs) != WAIT_OBJECT_0) {
+    fetch->cancel.Abandon();  // its late answer is no answer; the thread ends on its own
+    return {};
+  }
+  if (!fetch->body) return {};
+  return DecodeText(core::ShapeFetchedBody(*fetch->body));
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& path) {

@@ -2,13 +2,17 @@
 // The main program's direct HTTP access to the maker's web server: short text files, and
 // downloads into local files. All of it runs synchronously on the window's thread and bypasses
 // the Internet cache, so every call fetches a fresh copy. Texts are UTF-8.
+#include <chrono>
 #include <string>
 
 // The reply's body as text: bytes that are valid UTF-8 are read as UTF-8, anything else as
 // GB18030 (the encoding of a Chinese Windows server's text files, which the maker's files have
 // been written in); then shaped by core::ShapeFetchedBody. The empty text on any failure.
 // The HTTP status is not looked at: an error page's body is returned like any other.
-std::string FetchUrlText(const std::string& url);
+// The whole fetch (name lookup, connecting, sending, every read) ends within `limit`: a reply not
+// complete by then is no answer, however the server behaves (silent, refusing, or trickling a
+// byte at a time, which per-operation time-outs alone would never end).
+std::string FetchUrlText(const std::string& url, std::chrono::milliseconds limit);
 
 // Saves the address's body into a file, replacing one that exists there. True only when the
 // server answered 200 and the whole body arrived; the body is written beside the target first

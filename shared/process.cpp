@@ -31,7 +31,7 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-uint32_t StartProgram(const std::string& applicationPath, const std::string& commandLine, int showState) {
+UniqueHandle StartProcess(const std::string& applicationPath, const std::string& commandLine, int showState) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -40,17 +40,16 @@ uint32_t StartProgram(const std::string& applicationPath, const std::string& com
   std::wstring application = Widen(applicationPath);
   std::wstring line = Widen(commandLine);  // CreateProcessW may write into its command line
   if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return 0;
-  UniqueHandle process(info.hProcess);
+    return UniqueHandle();
   UniqueHandle thread(info.hThread);
-  return info.dwProcessId;
+  return UniqueHandle(info.hProcess);
+}
+
+uint32_t StartProgram(const std::string& applicationPath, const std::string& commandLine, int showState) {
+  const UniqueHandle process = StartProcess(applicationPath, commandLine, showState);
+  return process ? GetProcessId(process.Get()) : 0;
 }
 
 uint32_t StartProgramFile(const std::string& path, int showState) {
   return StartProgram(path, core::QuoteProgramPath(path), showState);
-}
-
-void TerminateProcessById(uint32_t processId) {
-  UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  if (process) TerminateProcess(process.Get(), 0);
 }

@@ -1,5 +1,6 @@
 #include "standins/sites/maker_site.h"
 
+#include <memory>
 #include <regex>
 
 #include "standins/sites/connection_abort.h"
@@ -22,10 +23,28 @@ std::string HtmlPage(const std::string& title, const std::string& body) {
          body + "\n</body></html>\n";
 }
 
-// Serves a text file of the "/mirtel/" folder with the file's mode: normal, slow or missing.
-void ServeText(SiteContext& context, httplib::Response& response, const std::string& mode, int slow_ms,
-               const std::string& text) {
+// Serves a text file of the "/mirtel/" folder in the file's mode (MakerKnobs).
+void ServeText(SiteContext& context, const httplib::Request& request, httplib::Response& response,
+               const std::string& mode, int slow_ms, const std::string& text) {
   if (mode == "missing") return NotFound(response);
+  if (mode == "reset") {
+    ResetConnection(request);
+    return;
+  }
+  if (mode == "hang") {
+    WaitUnlessReleased(context.state, kLongestHold);
+    ResetConnection(request);
+    return;
+  }
+  if (mode == "trickle") {
+    // Every byte comes within a second of the one before, so no per-read time-out ever fires.
+    auto body = std::make_shared<std::string>(text);
+    response.set_content_provider(body->size(), "text/plain", [&context, body](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0 && !WaitUnlessReleased(context.state, std::chrono::seconds(1))) return false;
+      return sink.write(body->data() + offset, 1);
+    });
+    return;
+  }
   if (mode == "slow") WaitUnlessReleased(context.state, std::chrono::milliseconds(slow_ms));
   response.set_content(text, "text/plain");
 }
@@ -126,9 +145,9 @@ void HandleMakerSite(SiteContext& context, const httplib::Request& request, http
   auto builtin = [&](const std::string& text) { return knobs.text_charset == "gbk" ? Utf8ToGbk(text) : text; };
 
   if (path == "/mirtel/ver.txt")
-    return ServeText(context, response, knobs.ver_mode, knobs.slow_ms, ver_body ? *ver_body : builtin(DefaultVersionText()));
+    return ServeText(context, request, response, knobs.ver_mode, knobs.slow_ms, ver_body ? *ver_body : builtin(DefaultVersionText()));
   if (path == "/mirtel/black.txt")
-    return ServeText(context, response, knobs.black_mode, knobs.slow_ms,
+    return ServeText(context, request, response, knobs.black_mode, knobs.slow_ms,
                      black_body ? *black_body : builtin(DefaultBlacklistText()));
   if (path == "/mirtel/tj.html" || path == "/mirtel/tj2.html" || path == "/mirtel/tj3.html")
     return ServeStatisticsPage(response, path.substr(8));

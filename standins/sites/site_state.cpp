@@ -52,8 +52,9 @@ std::string ApplyKnob(SiteState& state, const std::string& name, const std::stri
   else if (name == "huge_kb") ok = ParseInt(value, 0, 512 * 1024, t.huge_kb);
   else if (name == "extra_class") ok = ParseBool(value, t.extra_class);
   else if (name == "ok_item") ok = ParseBool(value, t.ok_item);
-  else if (name == "ver_mode") ok = ParseChoice(value, {"normal", "missing", "slow"}, m.ver_mode);
-  else if (name == "black_mode") ok = ParseChoice(value, {"normal", "missing", "slow"}, m.black_mode);
+  else if (name == "ver_mode" || name == "black_mode")
+    ok = ParseChoice(value, {"normal", "missing", "slow", "hang", "reset", "trickle"},
+                     name == "ver_mode" ? m.ver_mode : m.black_mode);
   else if (name == "slow_ms") ok = ParseInt(value, 0, 600000, m.slow_ms);
   else if (name == "text_charset") ok = ParseChoice(value, {"gbk", "utf-8"}, m.text_charset);
   else if (name == "downclient") ok = ParseChoice(value, {"normal", "slow", "hang", "fail"}, m.downclient);

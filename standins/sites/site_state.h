@@ -28,8 +28,11 @@ struct TorrentKnobs {
 };
 
 struct MakerKnobs {
-  std::string ver_mode = "normal";    // normal | missing | slow
-  std::string black_mode = "normal";  // normal | missing | slow
+  // How ver.txt and black.txt are served: normal | missing (404) | slow (after slow_ms) | hang
+  // (nothing until reset, then the connection is reset) | reset (TCP RST before anything is sent)
+  // | trickle (headers at once, then the body one byte per second)
+  std::string ver_mode = "normal";
+  std::string black_mode = "normal";
   int slow_ms = 3000;
   std::string text_charset = "gbk";   // of the built-in ver.txt and black.txt: gbk | utf-8
   std::string downclient = "normal";  // normal | slow | hang | fail
