@@ -5,38 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "main/form.h"
+#include "support/keyword_press.h"
 #include "support/maker_site.h"
 #include "support/standin_sites.h"
 #include "support/vorlek_app.h"
 
 namespace e2e {
 namespace {
-
-constexpr wchar_t kForbidden[] = L"搜索的关键词包含非法字符!";
-
-// Presses the search button with the keyword: true when Vorlek refuses it; a search it starts
-// instead is stopped again.
-bool KeywordRefused(VorlekApp& app, const std::wstring& keyword) {
-  HwndSetText(app.WordText(), keyword);
-  HWND button = app.Child(kIdCommand11);
-  ButtonClick(button);
-  HWND box = nullptr;
-  bool started = false;
-  WaitUntil([&] {
-    box = DialogWait(L"Vorlek", app.process.Pid(), 0ms);
-    started = HwndGetText(button) == L"停止搜索";
-    return box || started;
-  }, 10s);
-  if (box) {
-    EXPECT_EQ(MessageBoxText(box), kForbidden);
-    DialogPressButton(box, IDOK);
-    return true;
-  }
-  EXPECT_TRUE(started) << "the search neither started nor was refused";
-  ButtonClick(button);
-  EXPECT_TRUE(HwndWaitText(button, L"搜索资源", 5s));
-  return false;
-}
 
 struct KeywordCase {
   const wchar_t* keyword;

@@ -1,0 +1,94 @@
+// A keyword too long for the worker's command line is refused before anything of the search
+// happens: a message, no statistics hit, no worker, the list and the caption as they were.
+// Keywords up to the limit start a search as any other.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "core/keyword_rules.h"
+#include "main/form.h"
+#include "support/maker_site.h"
+#include "support/standin_sites.h"
+#include "support/vorlek_app.h"
+
+namespace e2e {
+namespace {
+
+const std::wstring kTooLong = L"搜索的关键词太长了，请不要超过 1000 个字！";
+
+std::wstring Repeat(const std::wstring& piece, size_t times) {
+  std::wstring text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+class SearchKeywordLimit : public testing::Test {
+ protected:
+  void SetUp() override {
+    KillHelperProcesses();
+    SitesReset();
+    app_ = VorlekStart(L"search-keyword-limit", {.worker = WorkerKind::Recorder});
+    ASSERT_NE(app_.form, nullptr);
+  }
+  void TearDown() override {
+    ProcessTerminate(app_.process);
+    KillHelperProcesses();
+  }
+  HWND SearchButton() const { return app_.Child(kIdCommand11); }
+  VorlekApp app_;
+};
+
+TEST_F(SearchKeywordLimit, LongKeywordsAreRefusedBeforeAnythingStarts) {
+  static_assert(core::kMaxKeywordCharacters == 1000, "the message names the limit");
+  // Two rows from an earlier search, which the refusals must leave in the list.
+  const std::optional<core::WorkerCommand> first = StartRecordedSearch(app_, L"电影");
+  ASSERT_TRUE(first);
+  SendRow(first->searchHandles, {L"第一行", L"1 GB", L"magnet:?xt=urn:btih:1", L"thunder://1", L"2020-01-01", L"1"});
+  SendRow(first->searchHandles, {L"第二行", L"2 GB", L"magnet:?xt=urn:btih:2", L"thunder://2", L"2020-01-02", L"2"});
+  ASSERT_TRUE(ButtonClick(SearchButton()));  // stop
+  ASSERT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
+  const std::wstring label = HwndGetText(app_.Label1());
+
+  struct Case {
+    const char* name;
+    std::wstring keyword;
+  };
+  const Case cases[] = {
+      {"one past the limit", Repeat(L"a", 1001)},
+      {"Chinese, one past the limit", Repeat(L"词", 1001)},
+      {"40,000 characters, more than a command line holds", Repeat(L"长", 40000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t startsBefore = RecordedWorkerCommandLines(app_).size();
+    const int hitsBefore = MakerRequestCount("/mirtel/tj.html");
+    HwndSetText(app_.WordText(), c.keyword);
+    ASSERT_EQ(HwndGetText(app_.WordText()).size(), c.keyword.size()) << "the box did not take the keyword";
+    ASSERT_TRUE(ButtonClick(SearchButton()));
+    HWND box = DialogWait(kVorlekTitle, app_.process.Pid(), 10s);
+    ASSERT_NE(box, nullptr) << "no message";
+    EXPECT_EQ(MessageBoxText(box), kTooLong);
+    EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
+    EXPECT_TRUE(DialogPressButton(box, IDOK));
+    SleepPumping(500ms);
+    EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
+    EXPECT_EQ(LvRowCount(app_.ListView()), 2);
+    EXPECT_EQ(HwndGetText(app_.Label1()), label);
+    EXPECT_EQ(RecordedWorkerCommandLines(app_).size(), startsBefore) << "a worker was started";
+    EXPECT_EQ(MakerRequestCount("/mirtel/tj.html"), hitsBefore) << "a statistics hit was made";
+  }
+}
+
+TEST_F(SearchKeywordLimit, KeywordsUpToTheLimitSearch) {
+  for (const std::wstring& keyword : {Repeat(L"a", 1000), Repeat(L"词", 1000)}) {
+    const std::optional<core::WorkerCommand> command = StartRecordedSearch(app_, keyword);
+    ASSERT_TRUE(command) << "no worker started for " << keyword.size() << " characters";
+    EXPECT_EQ(command->keyword, Utf8FromWide(keyword));
+    EXPECT_TRUE(HwndWaitText(SearchButton(), L"停止搜索", 5s));
+    ASSERT_TRUE(ButtonClick(SearchButton()));
+    EXPECT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
