@@ -1,7 +1,7 @@
 #pragma once
 // The main program's direct HTTP access to the maker's web server: short text files, and
-// downloads into local files. All of it runs synchronously on the window's thread and bypasses
-// the Internet cache, so every call fetches a fresh copy. Texts are UTF-8.
+// downloads into local files. The window's thread waits for every call, and every call bypasses
+// the Internet cache, so it fetches a fresh copy. Texts are UTF-8.
 #include <chrono>
 #include <string>
 

@@ -454,6 +454,31 @@ TEST_F(StandinSites, ResetAndStalledPages) {
   EXPECT_NE(stalled.body().find("<html"), std::string::npos);
 }
 
+// The text files' failure modes: reset at once, silent until a reset, or a byte a second, which
+// keeps every single read's wait short while the whole reply takes seconds.
+TEST_F(StandinSites, MakerTextsResetHangOrTrickle) {
+  ASSERT_EQ(Control("/_control/black?body=*ab*").status(), 200);
+  ASSERT_EQ(Control("/_control/set?ver_mode=reset&black_mode=trickle").status(), 200);
+  const Reply reset = Maker("/mirtel/ver.txt");
+  EXPECT_TRUE(reset.reset);
+  EXPECT_EQ(reset.bytes, "");
+
+  const Reply early = RawRequest(server_->maker_port(), "/mirtel/black.txt", "GET", "", std::chrono::milliseconds(300));
+  EXPECT_TRUE(early.timed_out);
+  EXPECT_EQ(early.header("Content-Length"), "4");
+  EXPECT_EQ(early.body(), "*");
+  const auto start = std::chrono::steady_clock::now();
+  const Reply trickled = RawRequest(server_->maker_port(), "/mirtel/black.txt", "GET", "", std::chrono::milliseconds(1500));
+  EXPECT_EQ(trickled.body(), "*ab*");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+
+  ASSERT_EQ(Control("/_control/set?ver_mode=hang").status(), 200);
+  const Reply hung = RawRequest(server_->maker_port(), "/mirtel/ver.txt", "GET", "", std::chrono::milliseconds(300));
+  EXPECT_TRUE(hung.timed_out);
+  EXPECT_EQ(hung.bytes, "");
+  EXPECT_EQ(Control("/_control/set?ver_mode=sideways").status(), 400);
+}
+
 TEST_F(StandinSites, AnswersAreNeverCompressed) {
   for (const std::string target : {"/bt/search/numbers-first-asc-1", "/mirtel/ver.txt"}) {
     const int port = target[1] == 'b' ? server_->torrent_port() : server_->maker_port();
