@@ -1,6 +1,7 @@
-// A keyword too long for the worker's command line is refused before anything of the search
-// happens: a message, no statistics hit, no worker, the list and the caption as they were.
-// Keywords up to the limit start a search as any other.
+// Searches that cannot start. A keyword too long for the worker's command line is refused before
+// anything of the search happens: a message, no statistics hit, no worker, the list and the
+// caption as they were; keywords up to the limit start a search as any other. A worker program
+// that cannot be started leaves the window idle, with a message.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,12 +23,12 @@ std::wstring Repeat(const std::wstring& piece, size_t times) {
   return text;
 }
 
-class SearchKeywordLimit : public testing::Test {
+class SearchRefusal : public testing::Test {
  protected:
   void SetUp() override {
     KillHelperProcesses();
     SitesReset();
-    app_ = VorlekStart(L"search-keyword-limit", {.worker = WorkerKind::Recorder});
+    app_ = VorlekStart(L"search-refusal", {.worker = WorkerKind::Recorder});
     ASSERT_NE(app_.form, nullptr);
   }
   void TearDown() override {
@@ -38,7 +39,7 @@ class SearchKeywordLimit : public testing::Test {
   VorlekApp app_;
 };
 
-TEST_F(SearchKeywordLimit, LongKeywordsAreRefusedBeforeAnythingStarts) {
+TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
   static_assert(core::kMaxKeywordCharacters == 1000, "the message names the limit");
   // Two rows from an earlier search, which the refusals must leave in the list.
   const std::optional<core::WorkerCommand> first = StartRecordedSearch(app_, L"电影");
@@ -68,6 +69,7 @@ TEST_F(SearchKeywordLimit, LongKeywordsAreRefusedBeforeAnythingStarts) {
     HWND box = DialogWait(kVorlekTitle, app_.process.Pid(), 10s);
     ASSERT_NE(box, nullptr) << "no message";
     EXPECT_EQ(MessageBoxText(box), kTooLong);
+    if (c.keyword.size() == 40000) WindowSavePng(box, L"search-keyword-too-long.png");
     EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
     EXPECT_TRUE(DialogPressButton(box, IDOK));
     SleepPumping(500ms);
@@ -79,7 +81,7 @@ TEST_F(SearchKeywordLimit, LongKeywordsAreRefusedBeforeAnythingStarts) {
   }
 }
 
-TEST_F(SearchKeywordLimit, KeywordsUpToTheLimitSearch) {
+TEST_F(SearchRefusal, KeywordsUpToTheLimitSearch) {
   for (const std::wstring& keyword : {Repeat(L"a", 1000), Repeat(L"词", 1000)}) {
     const std::optional<core::WorkerCommand> command = StartRecordedSearch(app_, keyword);
     ASSERT_TRUE(command) << "no worker started for " << keyword.size() << " characters";
@@ -88,6 +90,18 @@ TEST_F(SearchKeywordLimit, KeywordsUpToTheLimitSearch) {
     ASSERT_TRUE(ButtonClick(SearchButton()));
     EXPECT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
   }
+}
+
+TEST_F(SearchRefusal, MissingWorkerLeavesTheWindowIdle) {
+  ASSERT_TRUE(FileDelete(app_.folder + L"\\Sarvik.exe"));
+  HwndSetText(app_.WordText(), L"电影");
+  ASSERT_TRUE(ButtonClick(SearchButton()));
+  HWND box = DialogWait(kVorlekTitle, app_.process.Pid(), 10s);
+  ASSERT_NE(box, nullptr) << "no message";
+  EXPECT_EQ(MessageBoxText(box), L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！");
+  EXPECT_TRUE(DialogPressButton(box, IDOK));
+  EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
+  EXPECT_EQ(HwndGetText(app_.Label1()), L"");
 }
 
 }  // namespace
