@@ -73,7 +73,8 @@ bool StartTrustedInstaller(const std::wstring& download, const std::wstring& tar
 }  // namespace
 
 bool CheckForUpdate(Form& form) {
-  const std::optional<core::UpdateOffer> offer = core::ReadUpdateOffer(FetchUrlText(MakerAddress("/mirtel/ver.txt"), kMakerTextFetchLimit));
+  const std::optional<core::UpdateOffer> offer =
+      core::ReadUpdateOffer(FetchUrlText(MakerAddress("/mirtel/ver.txt"), kMakerTextFetchLimit));
   if (!offer) return false;
   if (ShowMessage(form.window, Widen(offer->message), kProductTitle, MB_OKCANCEL) != IDOK) return false;
   const std::optional<std::string> name = core::InstallerFileName(offer->installerAddress);
