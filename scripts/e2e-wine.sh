@@ -12,6 +12,9 @@ if [ -n "$desktop" ] && [ -n "${VORLEK_E2E_DESKTOPS_DIR:-}" ]; then
   id=${id%%,*}
   # Sets DISPLAY, WINEPREFIX, VORLEK_E2E_DESKTOP and desktop_netns (empty: the caller's network).
   source "$VORLEK_E2E_DESKTOPS_DIR/$id.env"
+  # Which desktop ran what: in the test's own output and, for the run's figures, in one list.
+  echo "e2e desktop $id ($DISPLAY)" >&2
+  printf '%s\t%s\t%s\n' "$(date +%s)" "$id" "$*" >>"$VORLEK_E2E_DESKTOPS_DIR/tests.log"
   if [ -n "$desktop_netns" ]; then
     exec nsenter --net="$desktop_netns" -- wine "$@"
   fi

@@ -75,9 +75,10 @@ TEST_F(ResultList, IdenticalRowsAndEmptyFieldsAreStillCommitted) {
   EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：2个");
   ASSERT_TRUE(LvClickRow(app_.ListView(), 1));
   EXPECT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：", 3s));
-  // Other text on the clipboard first, so a copy button that does nothing is seen.
+  // Other text on the clipboard first, so a copy button that does nothing is seen. The press is
+  // handled before the clipboard is read: a read would hold the clipboard Vorlek wants to open.
   ASSERT_TRUE(ClipboardSetText(L"stale"));
-  ASSERT_TRUE(ButtonClick(app_.Child(kIdCommand13)));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
   EXPECT_TRUE(WaitUntil(
       [] {
         std::optional<std::wstring> text = ClipboardGetText();
@@ -97,14 +98,14 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   EXPECT_FALSE(MenuIsOpen(app_.process.Pid()));  // a left click opens no menu
 
   ClipboardSetText(L"stale");
-  ButtonClick(app_.Child(kIdCommand13));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
   EXPECT_TRUE(ClipboardWaitText(row[2], 3s));
-  ButtonClick(app_.Child(kIdCommand14));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand14)));
   EXPECT_TRUE(ClipboardWaitText(row[3], 3s));
 
   // What the user typed into the boxes is what is copied.
   HwndSetText(app_.MText(), L"磁力链接：typed");
-  ButtonClick(app_.Child(kIdCommand13));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
   EXPECT_TRUE(ClipboardWaitText(L"typed", 3s));
 }
 
