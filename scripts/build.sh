@@ -16,11 +16,11 @@ configure_and_build() {  # dir, extra cmake args...
   local dir=$1
   shift
   local args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@")
-  local stamp="$dir/vorlek-configure-options"
-  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${CC:-} ${CXX:-} ${args[*]}" ]; then
+  local stamp="$dir/vorlek-configure-options" options="${CC:-} ${CXX:-} ${args[*]}"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options" ]; then
     rm -f "$stamp"
     cmake -S . -B "$dir" "${args[@]}" >/dev/null
-    echo "${CC:-} ${CXX:-} ${args[*]}" >"$stamp"
+    echo "$options" >"$stamp"
   fi
   cmake --build "$dir" -j "$jobs"
 }
