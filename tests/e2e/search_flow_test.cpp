@@ -153,8 +153,8 @@ TEST_F(Search, RefusedKeywordsStartNoWorker) {
   }
 }
 
-// The worker's only wait of a minute in the suite: it covers the limit end to end, from the
-// worker's "ok" after 60 s to its end once the box is answered.
+// The suite's one wait for the search worker's 60-second limit: it covers the limit end to end,
+// from the worker's "ok" after 60 s to its end once the box is answered.
 TEST_F(Search, PageThatNeverCompletesIsEndedByTheTimeLimit) {
   // Page 2 sends half its body and holds the connection: only the 60-second limit ends the search.
   ASSERT_TRUE(TorrentSiteSet("page_size=" + std::to_string(kThreePageSize) + "&stall_page=2"));
