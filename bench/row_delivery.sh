@@ -28,23 +28,21 @@ export VORLEK_BUILD_DIR=$build
 source "$top/scripts/wine-env.sh"
 "$top/scripts/wine-prefix.sh"
 
-exec unshare -n bash -s "$sites" "$catalogue" "$win/row_delivery_wine.exe" <<'INNER'
+exec unshare -n bash -s "$sites" "$catalogue" "$win/row_delivery_wine.exe" "$top" <<'INNER'
 set -uo pipefail
 ip link set lo up
 "$1" serve --catalogue "$2" --torrent-port 18431 --maker-port 18432 --quiet &
 sites_pid=$!
-display=99
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source "$4/scripts/xvfb.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  kill "$xvfb_pid" "$sites_pid" 2>/dev/null || true
-  wait "$xvfb_pid" "$sites_pid" 2>/dev/null || true
+  xvfb_stop
+  kill "$sites_pid" 2>/dev/null || true
+  wait "$sites_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && (exec 3<>/dev/tcp/127.0.0.1/18431) 2>/dev/null && break; sleep 0.1; done
-export DISPLAY=":$display"
+xvfb_start || exit 1
+for _ in $(seq 1 100); do (exec 3<>/dev/tcp/127.0.0.1/18431) 2>/dev/null && break; sleep 0.1; done
 wine "$3"
 INNER

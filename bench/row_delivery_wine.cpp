@@ -13,6 +13,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "core/result_row.h"
 #include "main/form.h"
 #include "support/standin_sites.h"
 
@@ -52,13 +53,13 @@ int RunSink() {
   return 0;
 }
 
-// One row as the worker sends it: slot 5, 2, 0, 4, 1, 3, then the commit click.
+// One row as the worker sends it: the slots in the protocol's order, then the commit click.
 void SendRowTo(const HWND (&slots)[6], HWND commit, int n) {
   std::wstring i = std::to_wstring(n);
   const std::wstring texts[6] = {L"Mountain.Crystal.vorlek." + i + L".1080p.BluRay.x264", L"1.5 GB",
                                  L"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef0123" + i.substr(0, 4),
                                  L"thunder://QUFtYWduZXQ6P3h0PXVybjpidGlo" + i, L"2015-03-0" + i.substr(0, 1), i};
-  for (int slot : {5, 2, 0, 4, 1, 3}) SendMessageW(slots[slot], WM_SETTEXT, 0, LPARAM(texts[slot].c_str()));
+  for (int slot : core::kRowSendOrder) SendMessageW(slots[slot], WM_SETTEXT, 0, LPARAM(texts[slot].c_str()));
   SendMessageW(commit, BM_CLICK, 0, 0);
 }
 

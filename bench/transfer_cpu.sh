@@ -23,18 +23,13 @@ export VORLEK_BUILD_DIR=$build
 source "$top/scripts/wine-env.sh"
 "$top/scripts/wine-prefix.sh"
 
-display=99
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source "$top/scripts/xvfb.sh"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
 }
 trap cleanup EXIT
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display"
+xvfb_start
 
 python3 "$top/bench/transfer_cpu_meter.py" wine "$win/transfer_cpu_bench.exe"

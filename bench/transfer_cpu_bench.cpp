@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "core/result_row.h"
 #include "main/form.h"
 
 using namespace e2e;
@@ -57,7 +58,7 @@ bool Run() {
     wchar_t link[128];
     swprintf(link, 128, L"magnet:?xt=urn:btih:%040X&dn=bench%d", row, row);
     const std::wstring slots[6] = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
-    for (int slot : {5, 2, 0, 4, 1, 3})
+    for (int slot : core::kRowSendOrder)
       SendMessageW(ChildFindById(form, kIdMsgText0 + slot), WM_SETTEXT, 0, LPARAM(slots[slot].c_str()));
     SendMessageW(ChildFindById(form, kIdCommand15), BM_CLICK, 0, 0);
   }

@@ -16,6 +16,11 @@ enum Slot : int {
   kSlotCount = 6,
 };
 
+// The order in which the worker writes a row's slots, before it clicks the commit button. The main
+// window tells a row from the end marker by it (slot 5 always comes first): part of the protocol.
+inline constexpr std::array<int, kSlotCount> kRowSendOrder = {kSlotHeat,      kSlotMagnet,   kSlotTitle,
+                                                              kSlotDateAdded, kSlotFileSize, kSlotThunder};
+
 // Texts are UTF-8, exactly as read from the page (never trimmed).
 struct ResultRow {
   std::array<std::string, kSlotCount> slots;

@@ -10,10 +10,18 @@ jobs=${VORLEK_JOBS:-2}
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# Configures when the tree is new or its options changed since the last configure (the options
+# are kept beside the tree), so options added here reach existing trees too.
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1
   shift
-  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+  local args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@")
+  local stamp="$dir/vorlek-configure-options" options="${CC:-} ${CXX:-} ${args[*]}"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options" ]; then
+    rm -f "$stamp"
+    cmake -S . -B "$dir" "${args[@]}" >/dev/null
+    echo "$options" >"$stamp"
+  fi
   cmake --build "$dir" -j "$jobs"
 }
 

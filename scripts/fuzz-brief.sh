@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every built fuzz target for a few seconds with its seed corpus. Usage:
+# Runs every fuzz target for a few seconds with its seed corpus; a target in tests/fuzz that was not
+# built is a failure, not a skip. Usage:
 #   scripts/fuzz-brief.sh BUILD_DIR [SECONDS]
 # New inputs the fuzzer finds go to a scratch folder, never into the committed seeds.
 set -euo pipefail
@@ -9,11 +10,14 @@ seconds=${2:-5}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-found=0
-for exe in "$build"/tests/fuzz/*_fuzz; do
-  [ -x "$exe" ] || continue
-  found=1
-  name=$(basename "$exe" _fuzz)
+for source in "$top"/tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  exe=$build/tests/fuzz/${name}_fuzz
+  if [ ! -f "$exe" ]; then
+    echo "fuzz target $name was not built: $exe is missing" >&2
+    status=1
+    continue
+  fi
   seeds="$top/tests/fuzz/corpus/$name"
   mkdir -p "$scratch/$name"
   args=("$scratch/$name")
@@ -31,5 +35,4 @@ for exe in "$build"/tests/fuzz/*_fuzz; do
     grep -E "^Done [0-9]+ runs" "$scratch/$name.log" | tail -1 || true
   fi
 done
-[ "$found" -eq 1 ] || { echo "no fuzz targets in $build/tests/fuzz" >&2; exit 1; }
 exit $status

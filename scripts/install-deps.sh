@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev libssl-dev libcpp-httplib-dev libgumbo-dev zlib1g-dev pkg-config
   osslsigncode x11-apps x11-utils imagemagick
   python3-html5lib
+  iproute2 util-linux
 )
 
 missing=()

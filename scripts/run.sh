@@ -8,8 +8,8 @@ cd "$top"
 
 scripts/install-deps.sh
 scripts/build.sh native win
-[ -x scripts/fetch-catalogue.sh ] && scripts/fetch-catalogue.sh build/native
-[ -x scripts/sites.sh ] && scripts/sites.sh start build/native
+scripts/fetch-catalogue.sh build/native
+scripts/sites.sh start build/native
 
 export VORLEK_BUILD_DIR=$top/build/win
 source scripts/wine-env.sh
@@ -21,13 +21,10 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec wine "$vorlek"
 fi
 
-display=:$(( 90 + RANDOM % 100 ))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
+source scripts/xvfb.sh
+xvfb_start 1280x900x24
+cleanup() { wineserver -k 2>/dev/null || true; xvfb_stop; }
 trap cleanup EXIT
-sleep 1
 # A Wine desktop gives the window its title bar, as a user would see it.
 wine explorer /desktop=Vorlek,1280x900 "$vorlek" >/dev/null 2>&1 &
 for _ in $(seq 1 60); do

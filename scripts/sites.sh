@@ -4,7 +4,8 @@
 #   scripts/sites.sh start|stop|status BUILD_DIR
 # BUILD_DIR is the native build folder: the program is BUILD_DIR/standins/sites/standin-sites;
 # the pid file, the log and (unless STANDIN_CATALOGUE names another) the catalogue live in it.
-# Ports: STANDIN_TORRENT_PORT (18431) and STANDIN_MAKER_PORT (18432).
+# Ports: STANDIN_TORRENT_PORT (18431) and STANDIN_MAKER_PORT (18432). STANDIN_PID_FILE names
+# another pid file, for a second server from the same build in another network namespace.
 set -euo pipefail
 
 command=${1:-}
@@ -16,7 +17,7 @@ fi
 build_dir=$(cd "$build_dir" && pwd)
 scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tool="$build_dir/standins/sites/standin-sites"
-pid_file="$build_dir/standin-sites.pid"
+pid_file=${STANDIN_PID_FILE:-$build_dir/standin-sites.pid}
 log_file="$build_dir/standin-sites.log"
 catalogue=${STANDIN_CATALOGUE:-$build_dir/catalogue.db}
 torrent_port=${STANDIN_TORRENT_PORT:-18431}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/result_page_reader.h"
+#include "core/result_row.h"
 #include "core/url_encoding.h"
 #include "shared/browser.h"
 #include "shared/controls.h"
@@ -17,12 +18,9 @@ constexpr char kTorrentSiteRoot[] = VORLEK_TORRENT_SITE_ROOT;
 HWND SlotWindow(const WorkerForm& worker, int slot) { return HwndFromInt32(worker.command.searchHandles[size_t(slot)]); }
 HWND CommitWindow(const WorkerForm& worker) { return HwndFromInt32(worker.command.searchHandles[core::kSlotCount]); }
 
-// One row into the main window's mailbox. The main window tells a row from the end marker by the
-// order of the writes (slot 5 always comes first), so the order is part of the protocol.
+// One row into the main window's mailbox, in the protocol's slot order.
 void SendResultRow(const WorkerForm& worker, const core::ResultRow& row) {
-  static constexpr int kSendOrder[] = {core::kSlotHeat,      core::kSlotMagnet,   core::kSlotTitle,
-                                       core::kSlotDateAdded, core::kSlotFileSize, core::kSlotThunder};
-  for (int slot : kSendOrder) SendTextToWindow(SlotWindow(worker, slot), row.slots[size_t(slot)]);
+  for (int slot : core::kRowSendOrder) SendTextToWindow(SlotWindow(worker, slot), row.slots[size_t(slot)]);
   ClickButtonWindow(CommitWindow(worker));
 }
 

@@ -2,6 +2,7 @@
 // minimized, hidden, waiting for a login, installed but not running, not installed.
 #include <gtest/gtest.h>
 
+#include "support/recorded_internet_explorer.h"
 #include "support/save_run.h"
 
 namespace e2e {
@@ -14,46 +15,14 @@ constexpr wchar_t kAskToInstall[] = L"请安装完百度云管家后再继续本
 constexpr wchar_t kNotLoggedIn[] = L"百度云管理没有登陆，登陆后重试！";
 constexpr char kDownloadPage[] = "https://127.0.0.1:18433/download?from=header";
 
-// Internet Explorer in the prefix is the recorder while a test runs; the prefix's own program is
-// put back afterwards.
-class RecordedInternetExplorer {
- public:
-  RecordedInternetExplorer() {
-    wchar_t folder[MAX_PATH] = {};
-    GetEnvironmentVariableW(L"ProgramFiles", folder, MAX_PATH);
-    program_ = std::wstring(folder) + L"\\Internet Explorer\\iexplore.exe";
-    saved_ = program_ + L".vorlek-saved";
-    log_ = program_ + L".log";
-    FileDelete(log_);
-    if (FileExists(program_) && !FileExists(saved_)) MoveFileW(program_.c_str(), saved_.c_str());
-    ok_ = FileCopy(BuildPath(L"tests\\e2e\\recorder.exe"), program_);
-  }
-  ~RecordedInternetExplorer() {
-    ProcessKillAllByImageName(L"iexplore.exe");
-    if (FileExists(saved_)) {
-      FileDelete(program_);
-      MoveFileW(saved_.c_str(), program_.c_str());
-    }
-    FileDelete(log_);
-  }
-  bool Ready() const { return ok_; }
-  std::string Log() const {
-    std::string text;
-    WaitUntil([&] { return !(text = FileReadBytes(log_).value_or("")).empty(); }, 10s);
-    return text;
-  }
-
- private:
-  std::wstring program_, saved_, log_;
-  bool ok_ = false;
-};
-
 class ClientCheck : public SaveTest {
  protected:
   // Vorlek with rows, and a stand-in client installed (registered or not, started or not).
   void Prepare(const std::wstring& name, bool registered, const std::vector<std::wstring>* startSwitches) {
     client_ = ClientInstall(name + L"-client");
-    if (registered) ASSERT_TRUE(ClientRegister(client_.program));
+    if (registered) {
+      ASSERT_TRUE(ClientRegister(client_.program));
+    }
     if (startSwitches) clientProcess_ = ClientStart(client_, *startSwitches);
     app_ = VorlekStart(name + L"-app");
     ASSERT_NE(app_.form, nullptr);
@@ -73,36 +42,43 @@ class ClientCheck : public SaveTest {
   }
 };
 
-TEST_F(ClientCheck, ShownClientIsClickedOnItsDriveTab) {
-  const std::vector<std::wstring> switches;
-  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-shown", true, &switches));
-  PressSave(app_);
-  ExpectConfirmationAndCancel();
-  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "click", "357,62", "drive-tab"}, 5s)) << ClientEvents(client_);
-}
+// A running client, shown, minimized or hidden, is brought up without a box of its own and
+// clicked on its drive tab; the check then asks for the confirmation.
+struct RunningClientCase {
+  const char* name;
+  std::vector<std::wstring> switches;
+  // The hidden client is found by its window alone: it need not be registered.
+  bool registered;
+  bool (*startState)(HWND);
+  const char* broughtUpEvent;  // the client's event that tells how it came up; nullptr: it was up
+};
 
-TEST_F(ClientCheck, MinimizedClientIsRestoredAndClickedWithoutAMessage) {
-  const std::vector<std::wstring> switches = {L"/start=minimized"};
-  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-minimized", true, &switches));
-  ASSERT_TRUE(IsIconic(ClientMainWindow()));
-  PressSave(app_);
-  ExpectConfirmationAndCancel();
-  EXPECT_FALSE(IsIconic(ClientMainWindow()));
-  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "restored"}, 5s)) << ClientEvents(client_);
-  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "click", "357,62"}, 5s)) << ClientEvents(client_);
-  EXPECT_TRUE(DialogsFind(kClientBoxTitle, app_.process.Pid()).empty());
-}
+class ClientRunning : public ClientCheck, public testing::WithParamInterface<RunningClientCase> {};
 
-TEST_F(ClientCheck, HiddenClientIsShownByStartingItsOwnProgramAgain) {
-  const std::vector<std::wstring> switches = {L"/start=hidden"};
-  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-hidden", false, &switches));
-  ASSERT_FALSE(IsWindowVisible(ClientMainWindow()));
+TEST_P(ClientRunning, IsBroughtUpAndClickedOnItsDriveTabWithoutABox) {
+  const RunningClientCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-" + WideFromUtf8(c.name), c.registered, &c.switches));
+  ASSERT_TRUE(c.startState(ClientMainWindow()));
   PressSave(app_);
   ExpectConfirmationAndCancel();
   EXPECT_TRUE(IsWindowVisible(ClientMainWindow()));
-  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "show-request"}, 5s)) << ClientEvents(client_);
-  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "click", "357,62"}, 5s)) << ClientEvents(client_);
+  EXPECT_FALSE(IsIconic(ClientMainWindow()));
+  if (c.broughtUpEvent) {
+    EXPECT_TRUE(ClientWaitEvent(client_, {"main", c.broughtUpEvent}, 5s)) << ClientEvents(client_);
+  }
+  EXPECT_TRUE(ClientWaitEvent(client_, {"main", "click", "357,62", "drive-tab"}, 5s)) << ClientEvents(client_);
+  EXPECT_TRUE(DialogsFind(kClientBoxTitle, app_.process.Pid()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ClientRunning,
+    testing::Values(
+        RunningClientCase{"Shown", {}, true, [](HWND w) { return IsWindowVisible(w) && !IsIconic(w); }, nullptr},
+        RunningClientCase{"Minimized", {L"/start=minimized"}, true, [](HWND w) { return IsIconic(w) != 0; },
+                          "restored"},
+        RunningClientCase{"Hidden", {L"/start=hidden"}, false, [](HWND w) { return !IsWindowVisible(w); },
+                          "show-request"}),
+    [](const testing::TestParamInfo<RunningClientCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientCheck, HiddenWindowOfAnotherProgramIsLeftAloneAndTheRunGoesOn) {
   client_ = ClientInstall(L"check-foreign-client");
@@ -146,7 +122,7 @@ TEST_F(ClientCheck, InstalledClientIsStartedAndTheFirstWorkerThatMissesItReports
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker), kAskToRun);
   EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s), kNotRunningText);
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
-  EXPECT_EQ(ExchangeRead(L"err"), L"client1");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client1");
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：1/2");
 }
 
@@ -179,7 +155,7 @@ TEST_P(ClientNotInstalled, OffersTheDownloadPageAndMarksTheClientMissing) {
     EXPECT_NE(browser.Log().find(kDownloadPage), std::string::npos) << browser.Log();
   }
   ExpectNoFurtherBox();
-  EXPECT_EQ(ExchangeRead(L"yun"), L"exit");
+  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), L"exit");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClientNotInstalled,
@@ -210,8 +186,8 @@ TEST_F(ClientCheck, WorkerThatFindsNoInstalledClientEndsTheRunThroughYun) {
   EXPECT_NE(browser.Log().find(kDownloadPage), std::string::npos);
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
-  EXPECT_EQ(ExchangeRead(L"yun"), L"");
-  EXPECT_EQ(ExchangeRead(L"err"), L"");
+  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), L"");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"");
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：1/2");
   ExpectNoFurtherBox();
 }

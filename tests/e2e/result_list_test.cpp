@@ -75,8 +75,17 @@ TEST_F(ResultList, IdenticalRowsAndEmptyFieldsAreStillCommitted) {
   EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：2个");
   ASSERT_TRUE(LvClickRow(app_.ListView(), 1));
   EXPECT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：", 3s));
-  ASSERT_TRUE(ButtonClick(app_.Child(kIdCommand13)));
-  EXPECT_TRUE(ClipboardWaitText(L"", 3s) || !ClipboardGetText());
+  // Other text on the clipboard first, so a copy button that does nothing is seen. The press is
+  // handled before the clipboard is read: a read would hold the clipboard Vorlek wants to open.
+  ASSERT_TRUE(ClipboardSetText(L"stale"));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        std::optional<std::wstring> text = ClipboardGetText();
+        return !text || text->empty();
+      },
+      3s))
+      << "the clipboard still holds: " << Utf8FromWide(ClipboardGetText().value_or(L"(nothing)"));
 }
 
 TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
@@ -89,14 +98,14 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   EXPECT_FALSE(MenuIsOpen(app_.process.Pid()));  // a left click opens no menu
 
   ClipboardSetText(L"stale");
-  ButtonClick(app_.Child(kIdCommand13));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
   EXPECT_TRUE(ClipboardWaitText(row[2], 3s));
-  ButtonClick(app_.Child(kIdCommand14));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand14)));
   EXPECT_TRUE(ClipboardWaitText(row[3], 3s));
 
   // What the user typed into the boxes is what is copied.
   HwndSetText(app_.MText(), L"磁力链接：typed");
-  ButtonClick(app_.Child(kIdCommand13));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
   EXPECT_TRUE(ClipboardWaitText(L"typed", 3s));
 }
 
@@ -135,13 +144,12 @@ TEST_F(ResultList, RightClickMenuCopiesTheWholeTextsAndSetsTheMarks) {
 
 TEST_F(ResultList, CheckAllAndInvertButtons) {
   HWND list = app_.ListView();
-  // On an empty list both change nothing.
-  ButtonClick(app_.Button(L"全选"));
-  ButtonClick(app_.Button(L"反选"));
-  SleepPumping(200ms);
-  EXPECT_EQ(LvRowCount(list), 0);
+  // On an empty list both are handled and leave no trace: rows that arrive afterwards come checked.
+  EXPECT_TRUE(ButtonClickAndWait(app_.Button(L"全选")));
+  EXPECT_TRUE(ButtonClickAndWait(app_.Button(L"反选")));
 
   SendRows(4);
+  EXPECT_EQ(LvGetChecks(list), (std::vector<bool>{true, true, true, true}));
   ASSERT_TRUE(LvClickCheckBox(list, 1));
   ASSERT_TRUE(WaitUntil([&] { return !LvIsChecked(list, 1); }, 3s));
   ButtonClickAndWait(app_.Button(L"反选"));

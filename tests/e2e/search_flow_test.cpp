@@ -153,6 +153,8 @@ TEST_F(Search, RefusedKeywordsStartNoWorker) {
   }
 }
 
+// The suite's one wait for the search worker's 60-second limit: it covers the limit end to end,
+// from the worker's "ok" after 60 s to its end once the box is answered.
 TEST_F(Search, PageThatNeverCompletesIsEndedByTheTimeLimit) {
   // Page 2 sends half its body and holds the connection: only the 60-second limit ends the search.
   ASSERT_TRUE(TorrentSiteSet("page_size=" + std::to_string(kThreePageSize) + "&stall_page=2"));
@@ -161,7 +163,8 @@ TEST_F(Search, PageThatNeverCompletesIsEndedByTheTimeLimit) {
   HWND box = SearchWaitFinishedBox(app_, 100s);
   auto elapsed = std::chrono::steady_clock::now() - start;
   ASSERT_NE(box, nullptr);
-  EXPECT_GE(elapsed, 58s);
+  // Measured from the press, which comes before the worker's start: the limit cannot end sooner.
+  EXPECT_GE(elapsed, 59s);
   std::vector<ListedRow> rows = ListedRows(app_.ListView());
   EXPECT_EQ(rows.size(), size_t(kThreePageSize)) << DescribeRows(rows);
   EXPECT_EQ(SearchPageRequests(kThreePageWord, 2), 1);

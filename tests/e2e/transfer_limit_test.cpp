@@ -55,7 +55,7 @@ TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
   EXPECT_GE(lived, 13s);
   EXPECT_LT(lived, 16s);
   EXPECT_EQ(slow.DownloadWindowsOpened(), 1);
-  EXPECT_EQ(ExchangeRead(L"err"), L"");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"");
 
   ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/2", 10s));
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
@@ -83,7 +83,7 @@ TEST_F(TransferLimit, MissingClientKeepsTheWorkerPastItsLimitUntilTheUserAnswers
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker), kAskToRun);
   EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s), kNotRunningText);
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
-  EXPECT_EQ(ExchangeRead(L"err"), L"client1");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client1");
   EXPECT_TRUE(ProcessIdsByImageName(L"BaiduYunGuanjia.exe").empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(TransferLimit, TaskWindowLeftOpenIsClosedBeforeAnythingElseIsClicked) {
   ASSERT_GE(secondNewTask, 0) << ClientEvents(client_);
   EXPECT_LT(closed, secondNewTask);
   EXPECT_EQ(ClientJournal(client_), std::vector<std::string>{Utf8FromWide(links[1])});
-  EXPECT_EQ(ExchangeRead(L"err"), L"client9");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
 }
 
 TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
@@ -115,7 +115,7 @@ TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
   EXPECT_EQ(CountLinesWith(lines, "bt", "corner-ignored"), 30) << ClientEvents(client_);
   EXPECT_EQ(CountLinesWith(lines, "main\tclick", "new-task"), 1);
   EXPECT_TRUE(ClientJournal(client_).empty());
-  EXPECT_EQ(ExchangeRead(L"err"), L"client0");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client0");
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
   const CodeCase& c = GetParam();
   const std::vector<std::wstring> links = {TestMagnet(1, L"scripted"), TestMagnet(2, L"plain"),
                                            TestMagnet(3, L"scripted")};
-  ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + WideFromUtf8(c.name), c.switches, links));
-  if (c.needsPerCaptureMarks && !PrintWindowReachesOtherProcesses(ClientMainWindow()))
+  if (c.needsPerCaptureMarks && !PrintWindowReachesOtherProcesses())
     GTEST_SKIP() << "PrintWindow does not reach another process here (Wine does not carry WM_PRINT between "
                     "processes); the worker then reads the screen, where a mark stands in every capture. The "
                     "156/160 rule is covered by the probe unit tests, the \"client6\" reaction by FakeWorkerResult.";
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + WideFromUtf8(c.name), c.switches, links));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
 
@@ -40,7 +40,7 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
     EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 60s), c.message) << ClientEvents(client_);
   }
   ASSERT_TRUE(WaitRunEnded(app_, 150s)) << ClientEvents(client_);
-  EXPECT_EQ(ExchangeRead(L"err"), c.lastCode);
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), c.lastCode);
   std::vector<std::string> expected;
   for (int row : c.journalRows) expected.push_back(Utf8FromWide(links[size_t(row)]));
   EXPECT_EQ(ClientJournal(client_), expected);

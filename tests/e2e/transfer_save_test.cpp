@@ -39,7 +39,7 @@ TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
   ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[2], links[3], links[5], links[6]}));
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：7/7");
-  EXPECT_EQ(ExchangeRead(L"err"), L"client9");
+  EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 

@@ -21,9 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool marked = !accepted.empty() && (accepted.front() == '*' || accepted.back() == '*');
   if (!marked && accepted != core::kDefaultKeywordBlacklist) std::abort();
 
-  const bool forbidden = core::KeywordIsForbidden(keyword, accepted);
   // A keyword that is itself the whole list holds every piece of it.
   if (!accepted.empty() && !core::KeywordIsForbidden(accepted, accepted)) std::abort();
-  (void)forbidden;
+  // Containment decides: whatever holds a forbidden keyword is forbidden, and no part of an
+  // allowed keyword is forbidden.
+  const std::string holder = "<" + std::string(keyword) + ">";
+  if (core::KeywordIsForbidden(keyword, accepted)) {
+    if (!core::KeywordIsForbidden(holder, accepted)) std::abort();
+  } else {
+    if (core::KeywordIsForbidden(keyword.substr(0, keyword.size() / 2), accepted)) std::abort();
+    if (core::KeywordIsForbidden(keyword.substr(keyword.size() / 2), accepted)) std::abort();
+  }
   return 0;
 }

@@ -137,6 +137,8 @@ TEST(HandleFromField, ReadsTheNumberAtTheStart) {
   for (const auto& [field, expected] : cases) EXPECT_EQ(HandleFromField(field), expected) << field;
 }
 
+// The file name is written out here on purpose: the programs and the end-to-end tests all take it
+// from core, so this is the one place where a change to it shows.
 TEST(ExchangeFile, NameIsAppendedToTheTempFolderAsIs) {
   EXPECT_EQ(ExchangeFilePath(R"(C:\Users\u\Temp)"), R"(C:\Users\u\Temp~dfb8423.tmp)");
   EXPECT_EQ(ExchangeFilePath(R"(C:\T\)"), R"(C:\T\~dfb8423.tmp)");

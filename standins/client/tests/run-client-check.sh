@@ -7,4 +7,7 @@ top=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$top/scripts/wine-env.sh"
 "$top/scripts/wine-prefix.sh"
 cd "$VORLEK_BUILD_DIR/win/standins/client"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" wine client-check.exe "$@"
+source "$top/scripts/xvfb.sh"
+trap xvfb_stop EXIT
+xvfb_start
+wine client-check.exe "$@"

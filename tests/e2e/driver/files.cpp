@@ -51,8 +51,18 @@ static bool DirCreateAll(const std::wstring& path) {
            (CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
+// Tests on different desktops (scripts/e2e.sh) run at the same time: each desktop has scratch
+// folders of its own, so two tests that use one folder name never empty each other's.
+static std::wstring ScratchRoot() {
+    const std::wstring root = BuildPath(L"e2e-scratch");
+    wchar_t desktop[16] = {};
+    const DWORD length = GetEnvironmentVariableW(L"VORLEK_E2E_DESKTOP", desktop, 16);
+    if (length == 0 || length >= 16) return root;
+    return PathJoin(root, L"desktop" + std::wstring(desktop));
+}
+
 std::wstring ScratchDir(std::wstring_view name) {
-    const std::wstring dir = PathJoin(BuildPath(L"e2e-scratch"), name);
+    const std::wstring dir = PathJoin(ScratchRoot(), name);
     DirRemoveTree(dir);
     return DirCreateAll(dir) ? dir : std::wstring();
 }

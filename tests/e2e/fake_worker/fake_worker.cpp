@@ -4,8 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+
+#include "core/worker_protocol.h"
 
 namespace {
+
+// The protocol's names are ASCII.
+std::wstring Wide(std::string_view name) { return std::wstring(name.begin(), name.end()); }
 
 std::wstring Environment(const wchar_t* name) {
   wchar_t value[1024] = {};
@@ -30,13 +36,16 @@ void AppendLine(const std::wstring& path, const std::wstring& line) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  std::wstring exchange = Environment(L"temp") + L"~dfb8423.tmp";
+  const std::wstring exchange = Environment(L"temp") + Wide(core::kExchangeFileName);
+  const std::wstring section = Wide(core::kExchangeSection);
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"Static", L"fake worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                 instance, nullptr);
-  WritePrivateProfileStringW(L"set", L"hwnd", std::to_wstring(int32_t(intptr_t(window))).c_str(), exchange.c_str());
+  WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyWorkerWindow).c_str(),
+                             std::to_wstring(int32_t(intptr_t(window))).c_str(), exchange.c_str());
   AppendLine(Environment(L"VORLEK_RECORDER_LOG"), GetCommandLineW());
   Sleep(300);
-  WritePrivateProfileStringW(L"set", L"err", Environment(L"VORLEK_FAKE_RESULT").c_str(), exchange.c_str());
+  WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyResult).c_str(), Environment(L"VORLEK_FAKE_RESULT").c_str(),
+                             exchange.c_str());
   DestroyWindow(window);
   return 0;
 }

@@ -13,8 +13,10 @@ constexpr wchar_t kUninstallKey[] =
 std::wstring ExchangeFile() {
   wchar_t temp[MAX_PATH] = {};
   GetEnvironmentVariableW(L"temp", temp, MAX_PATH);
-  return temp + std::wstring(L"~dfb8423.tmp");
+  return WideFromUtf8(core::ExchangeFilePath(Utf8FromWide(temp)));
 }
+
+std::wstring Wide(std::string_view name) { return WideFromUtf8(std::string(name)); }
 
 }  // namespace
 
@@ -81,14 +83,16 @@ bool ClientWaitEvent(const InstalledClient& client, const std::vector<std::strin
       timeout);
 }
 
-std::wstring ExchangeRead(const wchar_t* key) {
+std::wstring ExchangeRead(std::string_view key) {
   wchar_t value[512] = {};
-  GetPrivateProfileStringW(L"set", key, L"", value, 512, ExchangeFile().c_str());
+  GetPrivateProfileStringW(Wide(core::kExchangeSection).c_str(), Wide(key).c_str(), L"", value, 512,
+                           ExchangeFile().c_str());
   return value;
 }
 
-void ExchangeWrite(const wchar_t* key, const std::wstring& value) {
-  WritePrivateProfileStringW(L"set", key, value.c_str(), ExchangeFile().c_str());
+void ExchangeWrite(std::string_view key, const std::wstring& value) {
+  WritePrivateProfileStringW(Wide(core::kExchangeSection).c_str(), Wide(key).c_str(), value.c_str(),
+                             ExchangeFile().c_str());
 }
 
 void ExchangeRemove() { DeleteFileW(ExchangeFile().c_str()); }

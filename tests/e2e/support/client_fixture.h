@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/worker_protocol.h"
 #include "driver/driver.h"
 
 namespace e2e {
@@ -41,9 +42,9 @@ std::string ClientEvents(const InstalledClient& client);
 bool ClientWaitEvent(const InstalledClient& client, const std::vector<std::string>& pieces,
                      milliseconds timeout = kDefaultTimeout);
 
-// The exchange file "~dfb8423.tmp" in the temporary folder, section "set".
-std::wstring ExchangeRead(const wchar_t* key);
-void ExchangeWrite(const wchar_t* key, const std::wstring& value);
+// The exchange file, found and keyed by core's names as both programs do (core::kKeyResult, ...).
+std::wstring ExchangeRead(std::string_view key);
+void ExchangeWrite(std::string_view key, const std::wstring& value);
 void ExchangeRemove();
 
 }  // namespace e2e

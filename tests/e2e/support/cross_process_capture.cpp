@@ -1,10 +1,15 @@
 #include "support/cross_process_capture.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
-namespace e2e {
+#include "driver/driver.h"
 
-bool PrintWindowReachesOtherProcesses(HWND foreignWindow) {
+namespace e2e {
+namespace {
+
+bool PrintWindowDraws(HWND foreignWindow) {
   RECT rect{};
   if (!GetWindowRect(foreignWindow, &rect)) return false;
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -33,6 +38,22 @@ bool PrintWindowReachesOtherProcesses(HWND foreignWindow) {
   if (bitmap) DeleteObject(bitmap);
   DeleteDC(dc);
   return drawn;
+}
+
+bool AskTheFixtureApp() {
+  Process app = ProcessLaunch(BuildPath(L"tests\\e2e\\fixture_app.exe"));
+  if (!app) return false;
+  HWND window = WindowWait({.cls = L"VorlekFixture", .pid = app.Pid(), .visible_only = true});
+  const bool drawn = window && PrintWindowDraws(window);
+  ProcessTerminate(app);
+  return drawn;
+}
+
+}  // namespace
+
+bool PrintWindowReachesOtherProcesses() {
+  static const bool reaches = AskTheFixtureApp();
+  return reaches;
 }
 
 }  // namespace e2e

@@ -20,7 +20,7 @@ inline constexpr wchar_t kNotRunningText[] = L"百度云盘客户端没有开启
 // A magnet link with a display name, unique per number.
 std::wstring TestMagnet(int number, const std::wstring& tag = L"row");
 
-// Appends rows to the list the way the search worker does (slots 5, 2, 0, 4, 1, 3, then the commit).
+// Appends rows to the list the way the search worker does (SendRow).
 void AddRows(const VorlekApp& app, const std::vector<std::wstring>& links);
 // Sets a row's check mark as a click on its box would.
 bool SetRowChecked(const VorlekApp& app, int row, bool checked);

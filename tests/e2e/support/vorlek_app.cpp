@@ -67,7 +67,7 @@ std::optional<core::WorkerCommand> WaitForSearchCommand(const VorlekApp& app, si
 static HWND HandleOf(int32_t value) { return reinterpret_cast<HWND>(intptr_t(value)); }
 
 void SendRow(const core::SearchHandles& handles, const SlotTexts& row) {
-  for (int slot : {5, 2, 0, 4, 1, 3})
+  for (int slot : core::kRowSendOrder)
     SendMessageW(HandleOf(handles[size_t(slot)]), WM_SETTEXT, 0, LPARAM(row[size_t(slot)].c_str()));
   SendMessageW(HandleOf(handles[6]), BM_CLICK, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/result_row.h"
 #include "core/worker_protocol.h"
 #include "driver/driver.h"
 
@@ -61,8 +62,8 @@ std::optional<core::WorkerCommand> WaitForSearchCommand(const VorlekApp& app, si
 // One row as the worker sends it: slot texts in slot order (0 title .. 5 heat).
 using SlotTexts = std::array<std::wstring, 6>;
 
-// Sends one row the way the worker does: slot 5, 2, 0, 4, 1, 3 with WM_SETTEXT, then BM_CLICK on
-// the commit button; every send is synchronous.
+// Sends one row the way the worker does: the slots in core::kRowSendOrder with WM_SETTEXT, then
+// BM_CLICK on the commit button; every send is synchronous.
 void SendRow(const core::SearchHandles& handles, const SlotTexts& row);
 // Sends the end marker "ok" into slot 0 (blocks until Vorlek's handler returns).
 void SendEndMarker(const core::SearchHandles& handles);
