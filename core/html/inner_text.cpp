@@ -1,6 +1,7 @@
 // innerText without a style engine: each tag's default display decides whether it is hidden, a
 // block (line breaks around it), a paragraph (a blank line around it), a table cell or row, or
 // inline; white space collapses as under "white-space: normal" except in preformatted elements.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,22 @@ bool HasLaterSibling(const Node* n, Display kind) {
 // which merge to their maximum and vanish at both ends.
 class TextCollector {
  public:
-  void Text(std::string_view text, bool preformatted) {
+  explicit TextCollector(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+  bool Full() const { return out_.size() >= max_bytes_; }
+  // Reads `text` until the output is full; returns the bytes read.
+  std::size_t Text(std::string_view text, bool preformatted) {
     if (preformatted) {
-      if (text.empty()) return;
+      if (out_.size() + text.size() > max_bytes_) text = text.substr(0, max_bytes_ - out_.size() + 1);
+      if (text.empty()) return 0;
       FlushSpace();
       Append(text);
       at_line_start_ = text.back() == '\n';
-      return;
+      return text.size();
     }
+    std::size_t read = 0;
     for (char c : text) {
+      if (Full()) break;
+      ++read;
       if (IsHtmlSpace(c)) {
         if (!at_line_start_) pending_space_ = true;
         continue;
@@ -76,6 +84,7 @@ class TextCollector {
       Append(std::string_view(&c, 1));
       at_line_start_ = false;
     }
+    return read;
   }
   void LineStart() {
     pending_space_ = false;
@@ -106,16 +115,23 @@ class TextCollector {
   }
 
   std::string out_;
+  std::size_t max_bytes_;
   int required_ = 0;
   bool pending_space_ = false;
   bool at_line_start_ = true;
 };
 
-std::string TextContent(const Node& element) {
+// Each node visited and each byte of text read counts one unit of `work`.
+std::string TextContent(const Node& element, TextLimit limit, std::size_t& work) {
   std::string out;
   const Node* n = element.first_child;
-  while (n) {
-    if (n->type == NodeType::kText) out.append(n->data);
+  while (n && out.size() < limit.max_bytes && work < limit.max_work) {
+    ++work;
+    if (n->type == NodeType::kText) {
+      std::string_view data = n->data.substr(0, limit.max_bytes - out.size());
+      out.append(data);
+      work += data.size();
+    }
     if (n->first_child) {
       n = n->first_child;
       continue;
@@ -132,12 +148,20 @@ std::string TextContent(const Node& element) {
   return out;
 }
 
-}  // namespace
+// Cuts `text` to at most `max_bytes` without splitting a UTF-8 sequence.
+std::string CutAt(std::string text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text;
+}
 
-std::string InnerText(const Node& element) {
-  if (element.type != NodeType::kElement) return TextContent(element);
-  if (DefaultDisplay(&element) == Display::kNone) return TextContent(element);
-  TextCollector text;
+std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& work) {
+  if (element.type != NodeType::kElement || DefaultDisplay(&element) == Display::kNone) {
+    return TextContent(element, limit, work);
+  }
+  TextCollector text(limit.max_bytes);
   int preformatted = DefaultDisplay(&element) == Display::kPreformatted ? 1 : 0;
   auto enter = [&](const Node* n) -> bool {
     Display display = DefaultDisplay(n);
@@ -180,11 +204,13 @@ std::string InnerText(const Node& element) {
     }
   };
 
+  // The collector only ever appends, so stopping early leaves the start of the whole text.
   const Node* n = element.first_child;
-  while (n) {
+  while (n && !text.Full() && work < limit.max_work) {
+    ++work;
     bool descend = false;
     if (n->type == NodeType::kText) {
-      text.Text(n->data, preformatted > 0);
+      work += text.Text(n->data.substr(0, limit.max_work - std::min(work, limit.max_work)), preformatted > 0);
     } else if (n->type == NodeType::kElement) {
       descend = enter(n);
       if (descend && n->first_child) {
@@ -204,6 +230,18 @@ std::string InnerText(const Node& element) {
     if (n == &element) break;
   }
   return text.Take();
+}
+
+}  // namespace
+
+std::string InnerText(const Node& element, TextLimit limit, std::size_t& work) {
+  work = 0;
+  return CutAt(CollectInnerText(element, limit, work), limit.max_bytes);
+}
+
+std::string InnerText(const Node& element) {
+  std::size_t visited = 0;
+  return InnerText(element, {std::string::npos, std::string::npos}, visited);
 }
 
 }  // namespace core::html

@@ -289,8 +289,20 @@ TreeBuilder::Location TreeBuilder::AppropriatePlaceForInserting(Node* override_t
 
 void TreeBuilder::InsertAt(Location where, Node* node) { InsertBefore(where.parent, node, where.before); }
 
-Node* TreeBuilder::InsertHtmlElement(const Token& t) {
+TreeBuilder::Location TreeBuilder::PlaceForElement() {
   Location where = AppropriatePlaceForInserting();
+  // Past the depth limit an element goes beside the current node instead of into it (as Blink
+  // does): the stack of open elements still grows, the tree does not deepen. Text still goes into
+  // the current node.
+  if (open_elements_.size() >= kMaxTreeDepth && !where.before && where.parent == CurrentNode() &&
+      where.parent->parent && where.parent->parent->type == NodeType::kElement) {
+    where.parent = where.parent->parent;
+  }
+  return where;
+}
+
+Node* TreeBuilder::InsertHtmlElement(const Token& t) {
+  Location where = PlaceForElement();
   Node* e = CreateElement(t, Namespace::kHtml);
   InsertAt(where, e);
   Push(e);
@@ -298,7 +310,7 @@ Node* TreeBuilder::InsertHtmlElement(const Token& t) {
 }
 
 Node* TreeBuilder::InsertForeignElement(const Token& t, Namespace ns) {
-  Location where = AppropriatePlaceForInserting();
+  Location where = PlaceForElement();
   Node* e = CreateElement(t, ns);
   if (ns == Namespace::kMathMl) AdjustMathMlAttributes(e);
   if (ns == Namespace::kSvg) AdjustSvgAttributes(e);
@@ -365,25 +377,41 @@ void TreeBuilder::ParseGenericText(Token& t, TokenizerState state) {
 
 // ---- The stack of open elements ----
 
+void TreeBuilder::CountOnStack(Node* element, bool entering) {
+  element->on_open_stack = entering;
+  int delta = entering ? 1 : -1;
+  if (element->ns != Namespace::kHtml) {
+    std::uint32_t& count = open_foreign_names_[AsciiLower(element->name)];
+    count += delta;
+  } else if (element->tag == Tag::kUnknown) {
+    open_unknown_names_[std::string(element->name)] += delta;
+  } else {
+    open_counts_[std::size_t(element->tag)] += delta;
+  }
+}
+
+std::uint32_t TreeBuilder::OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
+                                     std::string_view name) {
+  auto it = counts.find(std::string(name));
+  return it == counts.end() ? 0 : it->second;
+}
+
 void TreeBuilder::Push(Node* element) {
   open_elements_.push_back(element);
-  element->on_open_stack = true;
-  if (element->ns == Namespace::kHtml) ++open_counts_[std::size_t(element->tag)];
+  CountOnStack(element, true);
 }
 
 void TreeBuilder::Pop() {
   Node* element = open_elements_.back();
   open_elements_.pop_back();
-  element->on_open_stack = false;
-  if (element->ns == Namespace::kHtml) --open_counts_[std::size_t(element->tag)];
+  CountOnStack(element, false);
 }
 
 void TreeBuilder::RemoveFromStack(Node* element) {
   auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
   if (it == open_elements_.rend()) return;
   open_elements_.erase(std::next(it).base());
-  element->on_open_stack = false;
-  if (element->ns == Namespace::kHtml) --open_counts_[std::size_t(element->tag)];
+  CountOnStack(element, false);
 }
 
 bool TreeBuilder::StackContains(const Node* element) const { return element->on_open_stack; }
@@ -579,9 +607,18 @@ void TreeBuilder::ReconstructActiveFormattingElements() {
     if (!e || e->on_open_stack) break;
     --i;
   }
+  // Each clone spends one unit of a budget that grows with the input read; entries the budget no
+  // longer covers leave the list, so they are neither re-created nor walked over again.
+  std::size_t budget = tokenizer_.Consumed() / kInputBytesPerReconstructedElement +
+                       kReconstructedElementsAllowance;
   for (; i < formatting_.size(); ++i) {
+    if (reconstructed_ >= budget) {
+      formatting_.erase(formatting_.begin() + std::ptrdiff_t(i), formatting_.end());
+      return;
+    }
+    ++reconstructed_;
     Node* clone = CloneElement(formatting_[i]);
-    InsertAt(AppropriatePlaceForInserting(), clone);
+    InsertAt(PlaceForElement(), clone);
     Push(clone);
     formatting_[i] = clone;
   }
@@ -642,15 +679,14 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       }
       if (entry < 0) {
         open_elements_.erase(open_elements_.begin() + node_index);
-        node->on_open_stack = false;
-        if (node->ns == Namespace::kHtml) --open_counts_[std::size_t(node->tag)];
+        CountOnStack(node, false);
         continue;
       }
       Node* clone = CloneElement(node);
       formatting_[entry] = clone;
       open_elements_[node_index] = clone;
-      node->on_open_stack = false;
-      clone->on_open_stack = true;
+      CountOnStack(node, false);
+      CountOnStack(clone, true);
       if (last_node == furthest) bookmark = entry + 1;
       Detach(last_node);
       AppendChild(clone, last_node);
@@ -669,13 +705,16 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     RemoveFromStack(formatting);
     auto furthest_it = std::find(open_elements_.begin(), open_elements_.end(), furthest);
     open_elements_.insert(furthest_it + 1, clone);
-    clone->on_open_stack = true;
-    ++open_counts_[std::size_t(clone->tag)];
+    CountOnStack(clone, true);
   }
   return true;
 }
 
 void TreeBuilder::AnyOtherEndTagInBody(Token& t) {
+  // Without an open element of that name the walk below can only end unmatched: skip it, so a run
+  // of stray end tags over a deep stack costs no walk each.
+  bool open = t.tag != Tag::kUnknown ? StackHas(t.tag) : OpenCount(open_unknown_names_, t.name) > 0;
+  if (!open) return;
   for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
     Node* node = open_elements_[i];
     bool same = node->ns == Namespace::kHtml &&

@@ -3,7 +3,9 @@
 // the standard ("reconstruct the active formatting elements", "adoption agency algorithm",
 // "reset the insertion mode appropriately") so the code can be read beside it.
 #include <array>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/html/arena.h"
@@ -69,6 +71,7 @@ class TreeBuilder {
     Node* before;  // insert before this child; nullptr appends
   };
   Location AppropriatePlaceForInserting(Node* override_target = nullptr);
+  Location PlaceForElement();
   void InsertAt(Location where, Node* node);
   Node* InsertHtmlElement(const Token& t);
   Node* InsertForeignElement(const Token& t, Namespace ns);
@@ -77,6 +80,18 @@ class TreeBuilder {
   void InsertComment(const Token& t, Node* parent = nullptr);
   void ParseGenericText(Token& t, TokenizerState state);
 
+  // Hostile input must not cost more than linear time and memory:
+  // the tree below the stack's 512th element grows in breadth, not depth ...
+  static constexpr std::size_t kMaxTreeDepth = 512;
+  // ... and reconstructing the active formatting elements creates, over a whole document, at most
+  // one element per 8 bytes of input read plus a fixed allowance. Pages seen on the web stay far
+  // below both.
+  static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
+  static constexpr std::size_t kReconstructedElementsAllowance = 4096;
+
+  void CountOnStack(Node* element, bool entering);
+  static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
+                                 std::string_view name);
   void Push(Node* element);
   void Pop();
   void RemoveFromStack(Node* element);
@@ -127,6 +142,9 @@ class TreeBuilder {
   std::vector<InsertionMode> template_modes_;
   std::vector<Node*> open_elements_;
   std::array<std::uint32_t, 256> open_counts_{};  // HTML elements on the stack, by tag
+  std::unordered_map<std::string, std::uint32_t> open_unknown_names_;  // HTML, tag unknown, by name
+  std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
+  std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
   Node* head_ = nullptr;
   Node* form_ = nullptr;
