@@ -59,6 +59,24 @@ std::vector<HostilePage> Pages(std::size_t scale) {
        [](std::size_t n) { return "<p><table><tr><td>" + Repeat("<div>", n); }},
       {"<b>, <div> x N, then </b> x N", 20000 * scale,
        [](std::size_t n) { return "<b>" + Repeat("<div>", n) + Repeat("</b>", n); }},
+      {"distinct <b class=i> x N", 20000 * scale,
+       [](std::size_t n) {
+         std::string page;
+         for (std::size_t i = 0; i < n; ++i) page += "<b class=" + std::to_string(i) + ">";
+         return page;
+       }},
+      {"<span> x N, then </p> x N", 20000 * scale,
+       [](std::size_t n) { return Repeat("<span>", n) + Repeat("</p>", n); }},
+      {"nested <table><tr><td> x N", 20000 * scale,
+       [](std::size_t n) { return Repeat("<table><tr><td>", n) + "x"; }},
+      {"<div> x N, then </span> x N (reference)", 20000 * scale,
+       [](std::size_t n) { return Repeat("<div>", n) + Repeat("</span>", n); }},
+      {"one element with N attributes (reference)", 20000 * scale,
+       [](std::size_t n) {
+         std::string page = "<div";
+         for (std::size_t i = 0; i < n; ++i) page += " a" + std::to_string(i) + "=v";
+         return page + ">";
+       }},
   };
 }
 

@@ -32,10 +32,7 @@ std::size_t CharacterLength(std::string_view text, std::size_t pos) {
 }
 
 std::string CutToSlot(std::string text) {
-  if (text.size() <= kSlotTextLimit) return text;
-  std::size_t cut = kSlotTextLimit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.resize(cut);
+  html::CutAtCharacter(text, kSlotTextLimit);
   return text;
 }
 

@@ -148,15 +148,6 @@ std::string TextContent(const Node& element, TextLimit limit, std::size_t& work)
   return out;
 }
 
-// Cuts `text` to at most `max_bytes` without splitting a UTF-8 sequence.
-std::string CutAt(std::string text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
-  std::size_t cut = max_bytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.resize(cut);
-  return text;
-}
-
 std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& work) {
   if (element.type != NodeType::kElement || DefaultDisplay(&element) == Display::kNone) {
     return TextContent(element, limit, work);
@@ -236,7 +227,9 @@ std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& 
 
 std::string InnerText(const Node& element, TextLimit limit, std::size_t& work) {
   work = 0;
-  return CutAt(CollectInnerText(element, limit, work), limit.max_bytes);
+  std::string text = CollectInnerText(element, limit, work);
+  CutAtCharacter(text, limit.max_bytes);
+  return text;
 }
 
 std::string InnerText(const Node& element) {

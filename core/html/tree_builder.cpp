@@ -11,7 +11,7 @@
 
 namespace core::html {
 
-static_assert(static_cast<std::size_t>(Tag::kXmp) < 256, "open_counts_ is indexed by tag");
+static_assert(static_cast<std::size_t>(Tag::kXmp) < 256, "tag_positions_ is indexed by tag");
 
 namespace {
 
@@ -385,8 +385,62 @@ void TreeBuilder::CountOnStack(Node* element, bool entering) {
     count += delta;
   } else if (element->tag == Tag::kUnknown) {
     open_unknown_names_[std::string(element->name)] += delta;
-  } else {
-    open_counts_[std::size_t(element->tag)] += delta;
+  }
+}
+
+TreeBuilder::ScopeFloors TreeBuilder::FloorsAbove(std::size_t position) const {
+  const Node* n = open_elements_[position];
+  ScopeFloors floors = position > 0 ? floors_[position - 1] : ScopeFloors{-1, -1, -1, -1};
+  int at = int(position);
+  if (IsDefaultScopeBoundary(n)) {
+    floors[std::size_t(Scope::kDefault)] = floors[std::size_t(Scope::kListItem)] =
+        floors[std::size_t(Scope::kButton)] = at;
+  }
+  if (n->Is(Tag::kOl) || n->Is(Tag::kUl)) floors[std::size_t(Scope::kListItem)] = at;
+  if (n->Is(Tag::kButton)) floors[std::size_t(Scope::kButton)] = at;
+  if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) floors[std::size_t(Scope::kTable)] = at;
+  return floors;
+}
+
+int TreeBuilder::PositionOnStack(const Node* element) const {
+  if (element->ns == Namespace::kHtml) {
+    const auto& positions = tag_positions_[std::size_t(element->tag)];
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+      if (open_elements_[*it] == element) return int(*it);
+    }
+    return -1;
+  }
+  auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
+  return it == open_elements_.rend() ? -1 : int(open_elements_.rend() - it) - 1;
+}
+
+void TreeBuilder::ReindexRange(std::size_t first, std::size_t last) {
+  ScopeFloors above = floors_[last];
+  std::array<bool, 256> done{};
+  for (std::size_t position = first; position <= last; ++position) {
+    const Node* n = open_elements_[position];
+    if (n->ns != Namespace::kHtml || done[std::size_t(n->tag)]) continue;
+    done[std::size_t(n->tag)] = true;
+    // The range holds as many elements of this tag as before, at other places.
+    auto& positions = tag_positions_[std::size_t(n->tag)];
+    auto it = std::lower_bound(positions.begin(), positions.end(), std::uint32_t(first));
+    for (std::size_t p = first; p <= last; ++p) {
+      if (open_elements_[p]->Is(n->tag)) *it++ = std::uint32_t(p);
+    }
+  }
+  for (std::size_t position = first; position <= last; ++position) floors_[position] = FloorsAbove(position);
+  if (floors_[last] != above) ReindexStack(last + 1);
+}
+
+void TreeBuilder::ReindexStack(std::size_t from) {
+  for (auto& positions : tag_positions_) {
+    while (!positions.empty() && positions.back() >= from) positions.pop_back();
+  }
+  floors_.resize(std::min(from, floors_.size()));
+  for (std::size_t position = from; position < open_elements_.size(); ++position) {
+    const Node* n = open_elements_[position];
+    if (n->ns == Namespace::kHtml) tag_positions_[std::size_t(n->tag)].push_back(std::uint32_t(position));
+    floors_.push_back(FloorsAbove(position));
   }
 }
 
@@ -399,19 +453,25 @@ std::uint32_t TreeBuilder::OpenCount(const std::unordered_map<std::string, std::
 void TreeBuilder::Push(Node* element) {
   open_elements_.push_back(element);
   CountOnStack(element, true);
+  std::size_t position = open_elements_.size() - 1;
+  if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].push_back(std::uint32_t(position));
+  floors_.push_back(FloorsAbove(position));
 }
 
 void TreeBuilder::Pop() {
   Node* element = open_elements_.back();
   open_elements_.pop_back();
   CountOnStack(element, false);
+  if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].pop_back();
+  floors_.pop_back();
 }
 
 void TreeBuilder::RemoveFromStack(Node* element) {
   auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
   if (it == open_elements_.rend()) return;
-  open_elements_.erase(std::next(it).base());
+  auto erased = open_elements_.erase(std::next(it).base());
   CountOnStack(element, false);
+  ReindexStack(std::size_t(erased - open_elements_.begin()));
 }
 
 bool TreeBuilder::StackContains(const Node* element) const { return element->on_open_stack; }
@@ -426,6 +486,10 @@ void TreeBuilder::PopUntilTagPopped(Tag tag) {
 
 bool TreeBuilder::HasInScope(Tag tag, Scope scope) const {
   if (!StackHas(tag)) return false;
+  if (scope != Scope::kSelect) {
+    // The topmost element of that tag is in scope when no boundary of the scope lies above it.
+    return int(tag_positions_[std::size_t(tag)].back()) >= floors_.back()[std::size_t(scope)];
+  }
   for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
     const Node* n = *it;
     if (n->Is(tag)) return true;
@@ -451,18 +515,20 @@ bool TreeBuilder::HasInScope(Tag tag, Scope scope) const {
 }
 
 bool TreeBuilder::HasElementInScope(const Node* element) const {
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    if (*it == element) return true;
-    if (IsDefaultScopeBoundary(*it)) return false;
+  if (!element->on_open_stack || element->ns != Namespace::kHtml) return false;
+  const auto& positions = tag_positions_[std::size_t(element->tag)];
+  int floor = floors_.back()[std::size_t(Scope::kDefault)];
+  for (auto it = positions.rbegin(); it != positions.rend() && int(*it) >= floor; ++it) {
+    if (open_elements_[*it] == element) return true;
   }
   return false;
 }
 
 bool TreeBuilder::HasHeadingInScope() const {
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    const Node* n = *it;
-    if (n->ns == Namespace::kHtml && n->tag >= Tag::kH1 && n->tag <= Tag::kH6) return true;
-    if (IsDefaultScopeBoundary(n)) return false;
+  int floor = floors_.empty() ? -1 : floors_.back()[std::size_t(Scope::kDefault)];
+  for (Tag heading : {Tag::kH1, Tag::kH2, Tag::kH3, Tag::kH4, Tag::kH5, Tag::kH6}) {
+    const auto& positions = tag_positions_[std::size_t(heading)];
+    if (!positions.empty() && int(positions.back()) >= floor) return true;
   }
   return false;
 }
@@ -647,8 +713,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     }
     if (!HasElementInScope(formatting)) return true;
 
-    int stack_index = int(open_elements_.size()) - 1;
-    while (open_elements_[stack_index] != formatting) --stack_index;
+    int stack_index = PositionOnStack(formatting);
     int furthest_index = -1;
     for (int i = stack_index + 1; i < int(open_elements_.size()); ++i) {
       if (IsSpecialElement(open_elements_[i])) {
@@ -667,6 +732,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     int bookmark = formatting_index;
     Node* last_node = furthest;
     int node_index = furthest_index;
+    bool stack_shifted = false;  // entries above the furthest block moved
     for (int inner = 1;; ++inner) {
       --node_index;
       Node* node = open_elements_[node_index];
@@ -680,6 +746,8 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       if (entry < 0) {
         open_elements_.erase(open_elements_.begin() + node_index);
         CountOnStack(node, false);
+        --furthest_index;
+        stack_shifted = true;
         continue;
       }
       Node* clone = CloneElement(node);
@@ -702,10 +770,20 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     AppendChild(furthest, clone);
     formatting_.insert(formatting_.begin() + bookmark, clone);
     formatting_.erase(formatting_.begin() + FindFormatting(formatting));
-    RemoveFromStack(formatting);
-    auto furthest_it = std::find(open_elements_.begin(), open_elements_.end(), furthest);
-    open_elements_.insert(furthest_it + 1, clone);
+    // The formatting element leaves its place and its clone goes above the furthest block, which
+    // moves down by one: the entries above the furthest block keep their places unless some were
+    // removed on the way.
+    auto formatting_at = open_elements_.begin() + stack_index;
+    auto clone_at = open_elements_.begin() + furthest_index;
+    std::move(formatting_at + 1, clone_at + 1, formatting_at);  // in place: nothing above moves
+    *clone_at = clone;
+    CountOnStack(formatting, false);
     CountOnStack(clone, true);
+    if (stack_shifted) {
+      ReindexStack(std::size_t(stack_index));
+    } else {
+      ReindexRange(std::size_t(stack_index), std::size_t(furthest_index));
+    }
   }
   return true;
 }

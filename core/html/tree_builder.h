@@ -89,7 +89,14 @@ class TreeBuilder {
   static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
   static constexpr std::size_t kReconstructedElementsAllowance = 4096;
 
+  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
+  using ScopeFloors = std::array<int, 4>;  // by Scope, kSelect excluded; -1: no boundary
   void CountOnStack(Node* element, bool entering);
+  ScopeFloors FloorsAbove(std::size_t position) const;
+  void ReindexStack(std::size_t from);  // after the stack changed at `from` and above
+  // After the stack changed between `first` and `last` only, with the same tags in that range.
+  void ReindexRange(std::size_t first, std::size_t last);
+  int PositionOnStack(const Node* element) const;  // -1 when not on the stack
   static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
                                  std::string_view name);
   void Push(Node* element);
@@ -98,7 +105,7 @@ class TreeBuilder {
   Node* CurrentNode() const { return open_elements_.empty() ? nullptr : open_elements_.back(); }
   Node* AdjustedCurrentNode() const { return CurrentNode(); }
   bool CurrentIs(Tag tag) const { return CurrentNode() && CurrentNode()->Is(tag); }
-  bool StackHas(Tag tag) const { return open_counts_[std::size_t(tag)] > 0; }
+  bool StackHas(Tag tag) const { return !tag_positions_[std::size_t(tag)].empty(); }
   bool StackContains(const Node* element) const;
   void PopUntilTagPopped(Tag tag);
   template <class Pred>
@@ -110,7 +117,6 @@ class TreeBuilder {
     }
   }
 
-  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
   bool HasInScope(Tag tag, Scope scope = Scope::kDefault) const;
   bool HasElementInScope(const Node* element) const;
   bool HasHeadingInScope() const;
@@ -141,7 +147,10 @@ class TreeBuilder {
   InsertionMode original_mode_ = InsertionMode::kInitial;
   std::vector<InsertionMode> template_modes_;
   std::vector<Node*> open_elements_;
-  std::array<std::uint32_t, 256> open_counts_{};  // HTML elements on the stack, by tag
+  // Scope tests without a walk over the stack: where each HTML tag sits on the stack (ascending),
+  // and for each stack entry the position of the nearest boundary of each scope at or below it.
+  std::array<std::vector<std::uint32_t>, 256> tag_positions_;
+  std::vector<ScopeFloors> floors_;
   std::unordered_map<std::string, std::uint32_t> open_unknown_names_;  // HTML, tag unknown, by name
   std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
   std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
