@@ -71,19 +71,21 @@ class PageWalk {
         budget_(WalkBudget(document)) {
     markup_begin_.resize(all_.size());
     markup_end_.resize(all_.size());
+    recorded_.resize(all_.size());
+    span_listed_.resize(all_.size());
+    roles_.resize(all_.size());
     for (std::uint32_t i = 0; i < all_.size(); ++i) ListByClass(i);
   }
 
   void Run() {
     for (std::uint32_t i = 0; i < all_.size(); ++i) {
-      std::string_view class_name = html::ClassName(*all_[i]);
-      if (class_name == "search-item") {
-        if (!Serialise(i)) return;
+      if (roles_[i] == Role::kItem) {
+        if (!SerialiseSpansIn(i)) return;
         std::optional<ResultRow> row;
         if (!ReadItem(*all_[i], row)) return;
         if (row && !visitor_.OnResultRow(*row)) return;
       }
-      if (class_name == "bottom-pager") {
+      if (roles_[i] == Role::kPager) {
         if (!Serialise(i)) return;
         std::string_view pager = Markup(*all_[i]);
         if (!Spend(pager.size()) || !visitor_.OnPager(pager)) return;
@@ -95,6 +97,8 @@ class PageWalk {
   void ListByClass(std::uint32_t i) {
     const Node& element = *all_[i];
     std::string_view class_name = html::ClassName(element);
+    if (class_name == "search-item") roles_[i] = Role::kItem;
+    if (class_name == "bottom-pager") roles_[i] = Role::kPager;
     if (class_name == "item-title") titles_.push_back(i);
     if (class_name == "cpill yellow-pill") yellow_pills_.push_back(i);
     if (class_name == "cpill blue-pill") blue_pills_.push_back(i);
@@ -130,7 +134,7 @@ class PageWalk {
   // Serialises the subtree of element `i` unless an earlier subtree held it; then finds which of
   // its spans are labelled. False when the budget does not cover it.
   bool Serialise(std::uint32_t i) {
-    if (i < serialised_until_) return true;
+    if (recorded_[i]) return true;
     const Node& root = *all_[i];
     std::size_t start = markup_.size();
     auto record = [&](const Node& element, std::size_t begin, std::size_t end) {
@@ -138,13 +142,15 @@ class PageWalk {
       if (index < all_.size() && all_[index] == &element) {  // template contents have no index
         markup_begin_[index] = std::uint32_t(begin);
         markup_end_[index] = std::uint32_t(end);
+        recorded_[index] = true;
       }
     };
     bool complete = html::AppendInnerHtml(root, markup_, start + (budget_ - spent_), record);
     markup_begin_[i] = std::uint32_t(start);
     markup_end_[i] = std::uint32_t(markup_.size());
+    recorded_[i] = true;
     if (!complete || !Spend(markup_.size() - start)) return false;
-    serialised_until_ = root.element_end;
+    serialised_until_ = std::max(serialised_until_, root.element_end);
 
     std::string_view chunk = std::string_view(markup_).substr(start);
     for (std::size_t rule = 0; rule < kLabelRules.size(); ++rule) {
@@ -153,15 +159,31 @@ class PageWalk {
         label_positions_[rule].push_back(start + at);
       }
     }
-    for (std::uint32_t j = i + 1; j < root.element_end; ++j) {
+    for (std::uint32_t j = i; j < root.element_end; ++j) {
       const Node& element = *all_[j];
-      if (!element.Is(html::Tag::kSpan)) continue;  // tagName "SPAN"
+      if (!element.Is(html::Tag::kSpan) || span_listed_[j]) continue;  // tagName "SPAN"
+      span_listed_[j] = true;
       for (std::size_t rule = 0; rule < kLabelRules.size(); ++rule) {
         if (HoldsLabel(j, rule) && LastInside(Pills(kLabelRules[rule].pill_class), j, element.element_end)) {
           labelled_spans_[rule].push_back(j);
         }
       }
     }
+    return true;
+  }
+
+  // Serialises the spans inside item `i` that no earlier subtree held; each element is looked at
+  // by one item only, however items nest.
+  bool SerialiseSpansIn(std::uint32_t i) {
+    const std::uint32_t end = all_[i]->element_end;
+    for (std::uint32_t j = std::max(i + 1, scanned_until_); j < end; ++j) {
+      if (j < serialised_until_) {
+        j = serialised_until_ - 1;
+        continue;
+      }
+      if (all_[j]->Is(html::Tag::kSpan) && !Serialise(j)) return false;
+    }
+    scanned_until_ = std::max(scanned_until_, end);
     return true;
   }
 
@@ -220,7 +242,13 @@ class PageWalk {
   std::string markup_;  // the serialised subtrees, one after another
   std::vector<std::uint32_t> markup_begin_, markup_end_;  // each element's innerHTML in markup_
   std::array<std::vector<std::size_t>, kLabelRules.size()> label_positions_;  // in markup_
-  std::uint32_t serialised_until_ = 0;  // elements before this index need no serialising
+  std::vector<bool> recorded_;     // the element's range in markup_ is known
+  std::vector<bool> span_listed_;  // the span was tested for labels
+  std::uint32_t serialised_until_ = 0;  // the end of the last subtree serialised
+  std::uint32_t scanned_until_ = 0;     // elements before this index were looked at for spans
+
+  enum class Role : std::uint8_t { kNone, kItem, kPager };
+  std::vector<Role> roles_;  // by element index
 };
 
 }  // namespace

@@ -162,5 +162,19 @@ TEST(HostilePages, IndexedReadingKeepsThePassesResults) {
   EXPECT_EQ(visitor.rows[0].slots[kSlotMagnet], "magnet:?2");
 }
 
+// A pager inside an item whose spans were serialised first: the pager still gets its own markup.
+TEST(HostilePages, PagerInsideAnItemGetsItsWholeMarkup) {
+  Document page = html::ParseDocument(
+      "<div class=search-item><div class=bottom-pager><span>2</span> <a href=\"/search/n\">3</a></div>"
+      "<span>收录时间<b class='cpill blue-pill'>D</b></span></div>",
+      kPageUrl);
+  TakingVisitor visitor;
+  WalkResultPage(page, visitor);
+  ASSERT_EQ(visitor.rows.size(), 1u);
+  EXPECT_EQ(visitor.rows[0].slots[kSlotDateAdded], "D");
+  ASSERT_EQ(visitor.pagers.size(), 1u);
+  EXPECT_EQ(visitor.pagers[0], "<span>2</span> <a href=\"/search/n\">3</a>");
+}
+
 }  // namespace
 }  // namespace core
