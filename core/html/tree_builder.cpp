@@ -640,27 +640,66 @@ int TreeBuilder::FindFormatting(const Node* element) const {
   return -1;
 }
 
-void TreeBuilder::PushFormatting(Node* element) {
-  // "Noah's Ark": at most three equal entries after the last marker.
-  int equal = 0, earliest = -1;
-  for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
-    const Node* e = formatting_[i];
-    if (e->tag == element->tag && e->ns == element->ns && e->name == element->name &&
-        SameAttributes(e, element)) {
-      ++equal;
-      earliest = i;
-    }
+std::uint64_t TreeBuilder::ArkKey(const Node* element) {
+  // Equal elements have equal keys; attributes are summed so that their order does not matter.
+  auto hash = [](std::string_view text) { return std::hash<std::string_view>{}(text); };
+  std::uint64_t key = hash(element->name) * 31 + std::uint64_t(element->tag) * 7 + std::uint64_t(element->ns);
+  for (const Attribute& a : element->Attributes()) {
+    key += (hash(a.prefix) * 1000003 ^ hash(a.name)) * 1000033 ^ hash(a.value);
   }
-  if (equal >= 3) formatting_.erase(formatting_.begin() + earliest);
-  formatting_.push_back(element);
+  return key;
+}
+
+void TreeBuilder::CountInArk(std::size_t index, int delta) {
+  // The entry counts in the level of the last marker before it.
+  std::size_t level = ark_counts_.size() - 1;
+  for (std::size_t i = index + 1; i < formatting_.size(); ++i) level -= formatting_[i] == nullptr;
+  ark_counts_[level][ArkKey(formatting_[index])] += delta;
+}
+
+void TreeBuilder::InsertFormatting(std::size_t index, Node* element) {
+  formatting_.insert(formatting_.begin() + std::ptrdiff_t(index), element);
+  CountInArk(index, 1);
+}
+
+void TreeBuilder::EraseFormatting(std::size_t index) {
+  CountInArk(index, -1);
+  formatting_.erase(formatting_.begin() + std::ptrdiff_t(index));
+}
+
+void TreeBuilder::InsertMarker() {
+  formatting_.push_back(nullptr);
+  ark_counts_.emplace_back();
+}
+
+void TreeBuilder::PushFormatting(Node* element) {
+  // "Noah's Ark": at most three equal entries after the last marker. The entries after the last
+  // marker are counted by key, so the list is searched only when a fourth one comes.
+  if (ark_counts_.back()[ArkKey(element)] >= 3) {
+    int equal = 0, earliest = -1;
+    for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
+      const Node* e = formatting_[i];
+      if (e->tag == element->tag && e->ns == element->ns && e->name == element->name &&
+          SameAttributes(e, element)) {
+        ++equal;
+        earliest = i;
+      }
+    }
+    if (equal >= 3) EraseFormatting(std::size_t(earliest));
+  }
+  InsertFormatting(formatting_.size(), element);
 }
 
 void TreeBuilder::ClearFormattingToLastMarker() {
   while (!formatting_.empty()) {
     Node* e = formatting_.back();
     formatting_.pop_back();
-    if (!e) return;
+    if (!e) {
+      ark_counts_.pop_back();
+      return;
+    }
   }
+  ark_counts_.assign(1, {});
 }
 
 void TreeBuilder::ReconstructActiveFormattingElements() {
@@ -679,7 +718,7 @@ void TreeBuilder::ReconstructActiveFormattingElements() {
                        kReconstructedElementsAllowance;
   for (; i < formatting_.size(); ++i) {
     if (reconstructed_ >= budget) {
-      formatting_.erase(formatting_.begin() + std::ptrdiff_t(i), formatting_.end());
+      while (formatting_.size() > i) EraseFormatting(formatting_.size() - 1);
       return;
     }
     ++reconstructed_;
@@ -708,7 +747,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     if (formatting_index < 0) return false;
     Node* formatting = formatting_[formatting_index];
     if (!formatting->on_open_stack) {
-      formatting_.erase(formatting_.begin() + formatting_index);
+      EraseFormatting(std::size_t(formatting_index));
       return true;
     }
     if (!HasElementInScope(formatting)) return true;
@@ -724,7 +763,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     if (furthest_index < 0) {
       while (CurrentNode() != formatting) Pop();
       Pop();
-      formatting_.erase(formatting_.begin() + formatting_index);
+      EraseFormatting(std::size_t(formatting_index));
       return true;
     }
     Node* furthest = open_elements_[furthest_index];
@@ -739,7 +778,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       if (node == formatting) break;
       int entry = FindFormatting(node);
       if (inner > 3 && entry >= 0) {
-        formatting_.erase(formatting_.begin() + entry);
+        EraseFormatting(std::size_t(entry));
         if (entry < bookmark) --bookmark;
         entry = -1;
       }
@@ -768,8 +807,8 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       AppendChild(clone, child);
     }
     AppendChild(furthest, clone);
-    formatting_.insert(formatting_.begin() + bookmark, clone);
-    formatting_.erase(formatting_.begin() + FindFormatting(formatting));
+    InsertFormatting(std::size_t(bookmark), clone);
+    EraseFormatting(std::size_t(FindFormatting(formatting)));
     // The formatting element leaves its place and its clone goes above the furthest block, which
     // moves down by one: the entries above the furthest block keep their places unless some were
     // removed on the way.

@@ -128,7 +128,11 @@ class TreeBuilder {
 
   // Active formatting elements; nullptr entries are markers.
   void PushFormatting(Node* element);
-  void InsertMarker() { formatting_.push_back(nullptr); }
+  void InsertMarker();
+  void InsertFormatting(std::size_t index, Node* element);
+  void EraseFormatting(std::size_t index);
+  static std::uint64_t ArkKey(const Node* element);
+  void CountInArk(std::size_t index, int delta);
   void ClearFormattingToLastMarker();
   void ReconstructActiveFormattingElements();
   int FindFormatting(const Node* element) const;
@@ -155,6 +159,9 @@ class TreeBuilder {
   std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
   std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
+  // For each marker level (the first before any marker): entries after that marker, by ArkKey.
+  using ArkCounts = std::unordered_map<std::uint64_t, std::uint32_t>;
+  std::vector<ArkCounts> ark_counts_ = std::vector<ArkCounts>(1);
   Node* head_ = nullptr;
   Node* form_ = nullptr;
   bool frameset_ok_ = true;

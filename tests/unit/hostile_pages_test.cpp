@@ -162,6 +162,30 @@ TEST(HostilePages, IndexedReadingKeepsThePassesResults) {
   EXPECT_EQ(visitor.rows[0].slots[kSlotMagnet], "magnet:?2");
 }
 
+// Formatting elements are counted by kind: a fourth equal one (attributes in any order) drops the
+// earliest, distinct ones and those behind a marker are all kept and re-opened.
+TEST(HostilePages, NoahsArkKeepsThreeEqualFormattingElements) {
+  const struct {
+    const char* open;
+    std::size_t reopened;
+  } cases[] = {
+      {"<b a=1 c=2><b c=2 a=1><b a=1 c=2><b c=2 a=1>", 3},
+      {"<b a=1><b a=2><b a=3><b a=4>", 4},
+      {"<b><b><b><i><b>", 4},
+  };
+  for (const auto& c : cases) {
+    Document document = html::ParseDocument(std::string("<p>") + c.open + "</p><p id=second>t");
+    const Node* second = nullptr;
+    for (const Node* n : document.AllElements()) {
+      if (html::GetAttribute(*n, "id") == "second") second = n;
+    }
+    ASSERT_NE(second, nullptr);
+    std::size_t reopened = 0;
+    for (const Node* n = second->first_child; n; n = n->first_child) reopened += n->IsElement();
+    EXPECT_EQ(reopened, c.reopened) << c.open;
+  }
+}
+
 // A pager inside an item whose spans were serialised first: the pager still gets its own markup.
 TEST(HostilePages, PagerInsideAnItemGetsItsWholeMarkup) {
   Document page = html::ParseDocument(
