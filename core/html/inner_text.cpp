@@ -86,6 +86,10 @@ class TextCollector {
     }
     return read;
   }
+  // The text continues a line that already holds content, so a leading blank is kept.
+  void ContinueLine() { at_line_start_ = false; }
+  // Keeps a pending trailing blank: more content follows on the line.
+  void KeepPendingSpace() { FlushSpace(); }
   void LineStart() {
     pending_space_ = false;
     at_line_start_ = true;
@@ -148,12 +152,88 @@ std::string TextContent(const Node& element, TextLimit limit, std::size_t& work)
   return out;
 }
 
+bool HasNonSpace(std::string_view text) {
+  for (char c : text) {
+    if (!IsHtmlSpace(c)) return true;
+  }
+  return false;
+}
+
+bool EndsLine(const Node* n) {
+  return n->type != NodeType::kElement || DefaultDisplay(n) != Display::kInline || n->Is(Tag::kBr);
+}
+
+// What lies next to an inline element on its line, as far as white space around it is concerned:
+// rendered text, rendered text ending in white space (which swallows a following blank), or
+// nothing before the line ends. Looks at no more than kNeighbourSteps nodes.
+enum class Neighbour { kNone, kText, kTextEndingInSpace };
+constexpr std::size_t kNeighbourSteps = 64;
+
+Neighbour TextAfter(const Node& element, std::size_t& work) {
+  const Node* n = &element;
+  bool skip_inside = true;  // the element's own contents are not its neighbour
+  for (std::size_t step = 0; step < kNeighbourSteps; ++step, ++work) {
+    if (!skip_inside && n->first_child) {
+      n = n->first_child;
+    } else {
+      while (!n->next_sibling) {
+        n = n->parent;
+        if (!n || EndsLine(n)) return Neighbour::kNone;
+      }
+      n = n->next_sibling;
+    }
+    skip_inside = false;
+    if (n->type == NodeType::kText) {
+      if (HasNonSpace(n->data)) return Neighbour::kText;
+    } else if (n->type == NodeType::kElement) {
+      if (DefaultDisplay(n) == Display::kNone) {
+        skip_inside = true;
+      } else if (EndsLine(n)) {
+        return Neighbour::kNone;
+      }
+    }
+  }
+  return Neighbour::kNone;
+}
+
+Neighbour TextBefore(const Node& element, std::size_t& work) {
+  const Node* n = &element;
+  bool at_end_of = false;  // n was entered from its end: look at its last child next
+  for (std::size_t step = 0; step < kNeighbourSteps; ++step, ++work) {
+    if (at_end_of && n->last_child) {
+      n = n->last_child;
+    } else if (n->prev_sibling) {
+      n = n->prev_sibling;
+    } else {
+      n = n->parent;
+      if (!n || EndsLine(n)) return Neighbour::kNone;
+      at_end_of = false;
+      continue;
+    }
+    at_end_of = false;
+    if (n->type == NodeType::kText) {
+      if (HasNonSpace(n->data)) {
+        return IsHtmlSpace(n->data.back()) ? Neighbour::kTextEndingInSpace : Neighbour::kText;
+      }
+    } else if (n->type == NodeType::kElement) {
+      if (DefaultDisplay(n) == Display::kNone) continue;
+      if (EndsLine(n)) return Neighbour::kNone;
+      at_end_of = true;
+    }
+  }
+  return Neighbour::kNone;
+}
+
 std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& work) {
   if (element.type != NodeType::kElement || DefaultDisplay(&element) == Display::kNone) {
     return TextContent(element, limit, work);
   }
   TextCollector text(limit.max_bytes);
   int preformatted = DefaultDisplay(&element) == Display::kPreformatted ? 1 : 0;
+  // An inline element's blanks at its ends collapse with what is around it on the line: a leading
+  // one stays after text that does not end in white space, a trailing one before more text.
+  const bool inline_element = !EndsLine(&element);
+  if (inline_element && TextBefore(element, work) == Neighbour::kText) text.ContinueLine();
   auto enter = [&](const Node* n) -> bool {
     Display display = DefaultDisplay(n);
     switch (display) {
@@ -219,6 +299,9 @@ std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& 
       if (n != &element) leave(n);
     }
     if (n == &element) break;
+  }
+  if (inline_element && !text.Full() && work < limit.max_work && TextAfter(element, work) == Neighbour::kText) {
+    text.KeepPendingSpace();
   }
   return text.Take();
 }
