@@ -642,7 +642,11 @@ int TreeBuilder::FindFormatting(const Node* element) const {
 
 std::uint64_t TreeBuilder::ArkKey(const Node* element) {
   // Equal elements have equal keys; attributes are summed so that their order does not matter.
-  auto hash = [](std::string_view text) { return std::hash<std::string_view>{}(text); };
+  auto hash = [](std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+  };
   std::uint64_t key = hash(element->name) * 31 + std::uint64_t(element->tag) * 7 + std::uint64_t(element->ns);
   for (const Attribute& a : element->Attributes()) {
     key += (hash(a.prefix) * 1000003 ^ hash(a.name)) * 1000033 ^ hash(a.value);
@@ -651,10 +655,25 @@ std::uint64_t TreeBuilder::ArkKey(const Node* element) {
 }
 
 void TreeBuilder::CountInArk(std::size_t index, int delta) {
-  // The entry counts in the level of the last marker before it.
-  std::size_t level = ark_counts_.size() - 1;
+  // The entry belongs to the level of the last marker before it.
+  std::size_t level = ark_levels_.size() - 1;
   for (std::size_t i = index + 1; i < formatting_.size(); ++i) level -= formatting_[i] == nullptr;
-  ark_counts_[level][ArkKey(formatting_[index])] += delta;
+  ArkLevel& ark = ark_levels_[level];
+  ark.size += delta;
+  if (ark.counted) {
+    if (ark.size < kArkScanLimit / 2) {
+      ark.counted = false;
+      ark.counts.clear();
+    } else {
+      ark.counts[ArkKey(formatting_[index])] += delta;
+    }
+  } else if (ark.size > kArkScanLimit) {
+    // Long enough that scanning it on every push would cost its square: count its entries.
+    ark.counted = true;
+    std::size_t first = index;
+    while (first > 0 && formatting_[first - 1]) --first;
+    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ++ark.counts[ArkKey(formatting_[i])];
+  }
 }
 
 void TreeBuilder::InsertFormatting(std::size_t index, Node* element) {
@@ -669,13 +688,19 @@ void TreeBuilder::EraseFormatting(std::size_t index) {
 
 void TreeBuilder::InsertMarker() {
   formatting_.push_back(nullptr);
-  ark_counts_.emplace_back();
+  ark_levels_.emplace_back();
 }
 
 void TreeBuilder::PushFormatting(Node* element) {
-  // "Noah's Ark": at most three equal entries after the last marker. The entries after the last
-  // marker are counted by key, so the list is searched only when a fourth one comes.
-  if (ark_counts_.back()[ArkKey(element)] >= 3) {
+  // "Noah's Ark": at most three equal entries after the last marker. A long list is counted by
+  // key, so that it is searched only when a fourth equal entry may come.
+  const ArkLevel& ark = ark_levels_.back();
+  bool may_have_three = true;
+  if (ark.counted) {
+    auto counted = ark.counts.find(ArkKey(element));
+    may_have_three = counted != ark.counts.end() && counted->second >= 3;
+  }
+  if (may_have_three) {
     int equal = 0, earliest = -1;
     for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
       const Node* e = formatting_[i];
@@ -695,11 +720,11 @@ void TreeBuilder::ClearFormattingToLastMarker() {
     Node* e = formatting_.back();
     formatting_.pop_back();
     if (!e) {
-      ark_counts_.pop_back();
+      ark_levels_.pop_back();
       return;
     }
   }
-  ark_counts_.assign(1, {});
+  ark_levels_.assign(1, {});
 }
 
 void TreeBuilder::ReconstructActiveFormattingElements() {

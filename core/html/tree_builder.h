@@ -159,9 +159,15 @@ class TreeBuilder {
   std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
   std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
-  // For each marker level (the first before any marker): entries after that marker, by ArkKey.
-  using ArkCounts = std::unordered_map<std::uint64_t, std::uint32_t>;
-  std::vector<ArkCounts> ark_counts_ = std::vector<ArkCounts>(1);
+  // For each marker level (the first before any marker), its entries; past kArkScanLimit entries
+  // they are also counted by ArkKey.
+  static constexpr std::size_t kArkScanLimit = 32;
+  struct ArkLevel {
+    std::size_t size = 0;
+    bool counted = false;
+    std::unordered_map<std::uint64_t, std::uint32_t> counts;
+  };
+  std::vector<ArkLevel> ark_levels_ = std::vector<ArkLevel>(1);
   Node* head_ = nullptr;
   Node* form_ = nullptr;
   bool frameset_ok_ = true;

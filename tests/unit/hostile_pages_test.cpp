@@ -165,16 +165,20 @@ TEST(HostilePages, IndexedReadingKeepsThePassesResults) {
 // Formatting elements are counted by kind: a fourth equal one (attributes in any order) drops the
 // earliest, distinct ones and those behind a marker are all kept and re-opened.
 TEST(HostilePages, NoahsArkKeepsThreeEqualFormattingElements) {
+  std::string long_list;  // long enough to be counted by key instead of searched
+  for (int i = 0; i < 50; ++i) long_list += "<i a=" + std::to_string(i) + ">";
   const struct {
-    const char* open;
+    std::string open;
     std::size_t reopened;
   } cases[] = {
       {"<b a=1 c=2><b c=2 a=1><b a=1 c=2><b c=2 a=1>", 3},
       {"<b a=1><b a=2><b a=3><b a=4>", 4},
       {"<b><b><b><i><b>", 4},
+      {long_list + "<b c=2 a=1><b a=1 c=2><b c=2 a=1><b a=1 c=2><b a=1 c=2>", 53},
+      {"<b>" + long_list + "<b><b><b>", 53},
   };
   for (const auto& c : cases) {
-    Document document = html::ParseDocument(std::string("<p>") + c.open + "</p><p id=second>t");
+    Document document = html::ParseDocument("<p>" + c.open + "</p><p id=second>t");
     const Node* second = nullptr;
     for (const Node* n : document.AllElements()) {
       if (html::GetAttribute(*n, "id") == "second") second = n;
