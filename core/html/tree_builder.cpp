@@ -1,6 +1,6 @@
-// The shared steps of tree construction: creating and inserting nodes, the stack of open elements
-// and its scopes, the list of active formatting elements, the adoption agency algorithm, and the
-// dispatch between insertion modes and foreign content.
+// The shared steps of tree construction: creating and inserting nodes, the list of active
+// formatting elements, the adoption agency algorithm, and the dispatch between insertion modes and
+// foreign content (the stack of open elements is in tree_builder_stack.cpp).
 #include "core/html/tree_builder.h"
 
 #include <algorithm>
