@@ -1,12 +1,18 @@
 // Parse + walk of a ~1 MB result page, side by side with gumbo on the same bytes in the same run,
-// and N against 2N nested unclosed tags to show that depth costs linear time.
+// and N against 2N nested unclosed tags to show that depth costs linear time. With
+// VORLEK_VARIED_HTML naming a file (bench/varied_html.sh assembles one from the HTML documentation
+// Debian packages ship), the parse and walk rows run on that document as well.
 //
 // Compare bytes_per_second of the Vorlek and Gumbo rows of one run; the machine is shared, so
 // only ratios measured together mean anything.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,38 +94,48 @@ std::size_t CountMarkedGumbo(GumboNode* root) {
   return marked;
 }
 
-void BM_VorlekParse(benchmark::State& state) {
+void VorlekParse(benchmark::State& state, const std::string* page) {
   for (auto _ : state) {
-    core::html::Document document = core::html::ParseDocument(Page());
+    core::html::Document document = core::html::ParseDocument(*page);
     benchmark::DoNotOptimize(document.AllElements().size());
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Page().size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page->size()));
 }
 
-void BM_GumboParse(benchmark::State& state) {
+void GumboParse(benchmark::State& state, const std::string* page) {
   for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, Page().data(), Page().size());
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page->data(), page->size());
     benchmark::DoNotOptimize(output->root);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Page().size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page->size()));
 }
 
-void BM_VorlekParseAndWalk(benchmark::State& state) {
+void VorlekParseAndWalk(benchmark::State& state, const std::string* page) {
   for (auto _ : state) {
-    core::html::Document document = core::html::ParseDocument(Page());
+    core::html::Document document = core::html::ParseDocument(*page);
     benchmark::DoNotOptimize(CountMarkedVorlek(document));
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Page().size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page->size()));
 }
 
-void BM_GumboParseAndWalk(benchmark::State& state) {
+void GumboParseAndWalk(benchmark::State& state, const std::string* page) {
   for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, Page().data(), Page().size());
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page->data(), page->size());
     benchmark::DoNotOptimize(CountMarkedGumbo(output->root));
     gumbo_destroy_output(&kGumboDefaultOptions, output);
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Page().size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page->size()));
+}
+
+// The four side-by-side rows on one document.
+void RegisterSideBySide(const std::string& label, const std::string* page) {
+  benchmark::RegisterBenchmark(("VorlekParse/" + label).c_str(), VorlekParse, page)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("GumboParse/" + label).c_str(), GumboParse, page)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("VorlekParseAndWalk/" + label).c_str(), VorlekParseAndWalk, page)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("GumboParseAndWalk/" + label).c_str(), GumboParseAndWalk, page)
+      ->Unit(benchmark::kMillisecond);
 }
 
 // What the worker really does per page: parse, then the reader's full walk (rows and pager).
@@ -150,11 +166,24 @@ void BM_VorlekNestedUnclosed(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_VorlekParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorlekParseAndWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GumboParseAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VorlekParseAndReadPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VorlekNestedUnclosed)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterSideBySide("result_page", &Page());
+  static std::string varied;
+  if (const char* path = std::getenv("VORLEK_VARIED_HTML")) {
+    std::ifstream in(path, std::ios::binary);
+    varied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (varied.empty()) {
+      std::fprintf(stderr, "html_parse_bench: cannot read %s\n", path);
+      return 1;
+    }
+    RegisterSideBySide("varied_html", &varied);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,6 +3,7 @@
 // elements are result items, how a ResultRow is filled from one, and how the bottom pager decides
 // between the next page and the end of the search. Portable: the worker only wires these to its
 // browser and to the window messages.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,23 @@ class ResultPageVisitor {
   virtual bool OnPager(std::string_view pager_markup) = 0;
 };
 
+// The text of one slot (a rendered text or a link address) is cut at this many bytes, at a
+// character boundary. Titles and links of real result pages are a few hundred bytes.
+constexpr std::size_t kSlotTextLimit = 16 * 1024;
+
+// What one walk may spend, in bytes serialised, nodes and text bytes read for rendered texts and
+// bytes handed to the visitor together: four times the page's size plus 1 MiB. A page that needs more (only
+// hostile pages do: nested items or pagers, whose texts and markup would be read once per
+// ancestor) is walked until the budget is spent; the walk then ends without reading further.
+std::size_t WalkBudget(const html::Document& document);
+
 // Walks every element of the document once, in document order: class "search-item" gives a row,
 // class "bottom-pager" gives the pager's markup. Class names compare with the whole attribute.
+// A row is built from the item's contents: the title, the three labelled pills and the download
+// links; an item holding a "download" element without a link property is not sent. The walk's
+// cost is linear in the page's size, however its items and pagers nest: each subtree is
+// serialised once, and the contents of an item are found by index instead of by a pass over them.
 void WalkResultPage(const html::Document& document, ResultPageVisitor& visitor);
-
-// Builds the row of one result item; nullopt when a step fails and the item must not be sent
-// (a "download" element without a link property).
-std::optional<ResultRow> ReadResultItem(const html::Document& document, const html::Node& item);
 
 struct PagerDecision {
   enum class Kind {

@@ -72,6 +72,7 @@ void Document::IndexElements() {
 Document ParseDocument(std::string_view utf8, std::string_view url, ParseOptions options) {
   Document document;
   document.url_ = std::string(url);
+  document.source_size_ = utf8.size();
   std::string input = PreprocessInput(utf8);
   Tokenizer tokenizer(input);
   TreeBuilder builder(document, tokenizer, options);

@@ -6,6 +6,7 @@
 // Nodes live in arenas owned by the Document; a Node pointer stays valid as long as its Document
 // lives (also across moves of the Document). Strings are UTF-8. Nothing here recurses on depth.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,6 +75,8 @@ class Document {
   const Node* DocumentElement() const;
   const Node* Body() const;
   bool QuirksMode() const { return quirks_; }
+  // Bytes of the text the document was parsed from: what bounds the work a reader may spend on it.
+  std::size_t SourceSize() const { return source_size_; }
 
  private:
   friend class TreeBuilder;
@@ -85,6 +88,7 @@ class Document {
   std::string url_;
   std::vector<const Node*> all_elements_;
   bool quirks_ = false;
+  std::size_t source_size_ = 0;
 };
 
 struct ParseOptions {
@@ -103,9 +107,23 @@ std::string_view ClassName(const Node& element);
 std::string TagName(const Node& element);
 // element.innerHTML, by the HTML fragment serialisation algorithm.
 std::string InnerHtml(const Node& element);
+// Appends element.innerHTML to `out`, and hands `on_element` every element inside with the range
+// of `out` that holds that element's own innerHTML, so that one serialisation answers for every
+// element of a subtree. Returns false, with `out` cut short, once `out` has grown past `max_size`.
+bool AppendInnerHtml(const Node& element, std::string& out, std::size_t max_size,
+                     const std::function<void(const Node&, std::size_t, std::size_t)>& on_element);
 // element.innerText: rendered text with collapsed white space and line breaks at block
 // boundaries, using each tag's default display (there is no style sheet).
 std::string InnerText(const Node& element);
+// innerText read within limits: the text ends after `max_bytes` (cut at a character boundary) or
+// once `max_work` units of work are done (a node visited or a byte of text read is one unit),
+// whichever comes first; what is returned is always the start of the whole innerText. `work`
+// receives the work done.
+struct TextLimit {
+  std::size_t max_bytes;
+  std::size_t max_work;
+};
+std::string InnerText(const Node& element, TextLimit limit, std::size_t& work);
 // document.body.innerText; empty when the document has no body.
 std::string BodyText(const Document& document);
 // a.href: the href attribute resolved against the document's address. nullopt for elements that

@@ -12,5 +12,8 @@ namespace core::html {
 std::string_view AdjustedSvgTagName(std::string_view lowered);
 void AdjustSvgAttributes(Node* element);
 bool IsSpecialElement(const Node* n);
+// Elements that end the default scope: html, table, td, th, caption, applet, marquee, object,
+// template, and the MathML and SVG integration points.
+bool IsDefaultScopeBoundary(const Node* n);
 
 }  // namespace core::html

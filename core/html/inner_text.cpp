@@ -1,6 +1,7 @@
 // innerText without a style engine: each tag's default display decides whether it is hidden, a
 // block (line breaks around it), a paragraph (a blank line around it), a table cell or row, or
 // inline; white space collapses as under "white-space: normal" except in preformatted elements.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,22 @@ bool HasLaterSibling(const Node* n, Display kind) {
 // which merge to their maximum and vanish at both ends.
 class TextCollector {
  public:
-  void Text(std::string_view text, bool preformatted) {
+  explicit TextCollector(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+  bool Full() const { return out_.size() >= max_bytes_; }
+  // Reads `text` until the output is full; returns the bytes read.
+  std::size_t Text(std::string_view text, bool preformatted) {
     if (preformatted) {
-      if (text.empty()) return;
+      if (out_.size() + text.size() > max_bytes_) text = text.substr(0, max_bytes_ - out_.size() + 1);
+      if (text.empty()) return 0;
       FlushSpace();
       Append(text);
       at_line_start_ = text.back() == '\n';
-      return;
+      return text.size();
     }
+    std::size_t read = 0;
     for (char c : text) {
+      if (Full()) break;
+      ++read;
       if (IsHtmlSpace(c)) {
         if (!at_line_start_) pending_space_ = true;
         continue;
@@ -76,7 +84,12 @@ class TextCollector {
       Append(std::string_view(&c, 1));
       at_line_start_ = false;
     }
+    return read;
   }
+  // The text continues a line that already holds content, so a leading blank is kept.
+  void ContinueLine() { at_line_start_ = false; }
+  // Keeps a pending trailing blank: more content follows on the line.
+  void KeepPendingSpace() { FlushSpace(); }
   void LineStart() {
     pending_space_ = false;
     at_line_start_ = true;
@@ -106,16 +119,23 @@ class TextCollector {
   }
 
   std::string out_;
+  std::size_t max_bytes_;
   int required_ = 0;
   bool pending_space_ = false;
   bool at_line_start_ = true;
 };
 
-std::string TextContent(const Node& element) {
+// Each node visited and each byte of text read counts one unit of `work`.
+std::string TextContent(const Node& element, TextLimit limit, std::size_t& work) {
   std::string out;
   const Node* n = element.first_child;
-  while (n) {
-    if (n->type == NodeType::kText) out.append(n->data);
+  while (n && out.size() < limit.max_bytes && work < limit.max_work) {
+    ++work;
+    if (n->type == NodeType::kText) {
+      std::string_view data = n->data.substr(0, limit.max_bytes - out.size());
+      out.append(data);
+      work += data.size();
+    }
     if (n->first_child) {
       n = n->first_child;
       continue;
@@ -132,13 +152,88 @@ std::string TextContent(const Node& element) {
   return out;
 }
 
-}  // namespace
+bool HasNonSpace(std::string_view text) {
+  for (char c : text) {
+    if (!IsHtmlSpace(c)) return true;
+  }
+  return false;
+}
 
-std::string InnerText(const Node& element) {
-  if (element.type != NodeType::kElement) return TextContent(element);
-  if (DefaultDisplay(&element) == Display::kNone) return TextContent(element);
-  TextCollector text;
+bool EndsLine(const Node* n) {
+  return n->type != NodeType::kElement || DefaultDisplay(n) != Display::kInline || n->Is(Tag::kBr);
+}
+
+// What lies next to an inline element on its line, as far as white space around it is concerned:
+// rendered text, rendered text ending in white space (which swallows a following blank), or
+// nothing before the line ends. Looks at no more than kNeighbourSteps nodes.
+enum class Neighbour { kNone, kText, kTextEndingInSpace };
+constexpr std::size_t kNeighbourSteps = 64;
+
+Neighbour TextAfter(const Node& element, std::size_t& work) {
+  const Node* n = &element;
+  bool skip_inside = true;  // the element's own contents are not its neighbour
+  for (std::size_t step = 0; step < kNeighbourSteps; ++step, ++work) {
+    if (!skip_inside && n->first_child) {
+      n = n->first_child;
+    } else {
+      while (!n->next_sibling) {
+        n = n->parent;
+        if (!n || EndsLine(n)) return Neighbour::kNone;
+      }
+      n = n->next_sibling;
+    }
+    skip_inside = false;
+    if (n->type == NodeType::kText) {
+      if (HasNonSpace(n->data)) return Neighbour::kText;
+    } else if (n->type == NodeType::kElement) {
+      if (DefaultDisplay(n) == Display::kNone) {
+        skip_inside = true;
+      } else if (EndsLine(n)) {
+        return Neighbour::kNone;
+      }
+    }
+  }
+  return Neighbour::kNone;
+}
+
+Neighbour TextBefore(const Node& element, std::size_t& work) {
+  const Node* n = &element;
+  bool at_end_of = false;  // n was entered from its end: look at its last child next
+  for (std::size_t step = 0; step < kNeighbourSteps; ++step, ++work) {
+    if (at_end_of && n->last_child) {
+      n = n->last_child;
+    } else if (n->prev_sibling) {
+      n = n->prev_sibling;
+    } else {
+      n = n->parent;
+      if (!n || EndsLine(n)) return Neighbour::kNone;
+      at_end_of = false;
+      continue;
+    }
+    at_end_of = false;
+    if (n->type == NodeType::kText) {
+      if (HasNonSpace(n->data)) {
+        return IsHtmlSpace(n->data.back()) ? Neighbour::kTextEndingInSpace : Neighbour::kText;
+      }
+    } else if (n->type == NodeType::kElement) {
+      if (DefaultDisplay(n) == Display::kNone) continue;
+      if (EndsLine(n)) return Neighbour::kNone;
+      at_end_of = true;
+    }
+  }
+  return Neighbour::kNone;
+}
+
+std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& work) {
+  if (element.type != NodeType::kElement || DefaultDisplay(&element) == Display::kNone) {
+    return TextContent(element, limit, work);
+  }
+  TextCollector text(limit.max_bytes);
   int preformatted = DefaultDisplay(&element) == Display::kPreformatted ? 1 : 0;
+  // An inline element's blanks at its ends collapse with what is around it on the line: a leading
+  // one stays after text that does not end in white space, a trailing one before more text.
+  const bool inline_element = !EndsLine(&element);
+  if (inline_element && TextBefore(element, work) == Neighbour::kText) text.ContinueLine();
   auto enter = [&](const Node* n) -> bool {
     Display display = DefaultDisplay(n);
     switch (display) {
@@ -180,11 +275,13 @@ std::string InnerText(const Node& element) {
     }
   };
 
+  // The collector only ever appends, so stopping early leaves the start of the whole text.
   const Node* n = element.first_child;
-  while (n) {
+  while (n && !text.Full() && work < limit.max_work) {
+    ++work;
     bool descend = false;
     if (n->type == NodeType::kText) {
-      text.Text(n->data, preformatted > 0);
+      work += text.Text(n->data.substr(0, limit.max_work - std::min(work, limit.max_work)), preformatted > 0);
     } else if (n->type == NodeType::kElement) {
       descend = enter(n);
       if (descend && n->first_child) {
@@ -203,7 +300,24 @@ std::string InnerText(const Node& element) {
     }
     if (n == &element) break;
   }
+  if (inline_element && !text.Full() && work < limit.max_work && TextAfter(element, work) == Neighbour::kText) {
+    text.KeepPendingSpace();
+  }
   return text.Take();
+}
+
+}  // namespace
+
+std::string InnerText(const Node& element, TextLimit limit, std::size_t& work) {
+  work = 0;
+  std::string text = CollectInnerText(element, limit, work);
+  CutAtCharacter(text, limit.max_bytes);
+  return text;
+}
+
+std::string InnerText(const Node& element) {
+  std::size_t visited = 0;
+  return InnerText(element, {std::string::npos, std::string::npos}, visited);
 }
 
 }  // namespace core::html

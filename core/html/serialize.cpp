@@ -1,6 +1,7 @@
 // innerHTML (the HTML fragment serialisation algorithm) and the html5lib test-format dump. Both
 // walk the tree by its links, never by recursion, so depth costs no stack.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,13 @@ const Node* FirstInside(const Node* n) {
 
 }  // namespace
 
-std::string InnerHtml(const Node& element) {
-  std::string out;
+bool AppendInnerHtml(const Node& element, std::string& out, std::size_t max_size,
+                     const std::function<void(const Node&, std::size_t, std::size_t)>& on_element) {
   const Node* container = element.template_content ? element.template_content : &element;
   const Node* n = container->first_child;
+  std::vector<std::size_t> begins;  // where the inner HTML of each open element starts
   while (n) {
+    if (out.size() > max_size) return false;
     switch (n->type) {
       case NodeType::kElement:
         AppendStartTag(out, n);
@@ -114,6 +117,7 @@ std::string InnerHtml(const Node& element) {
       default:
         break;
     }
+    if (n->type == NodeType::kElement) begins.push_back(out.size());
     if (n->type == NodeType::kElement && !SerializesAsVoid(n)) {
       if (const Node* inside = FirstInside(n)) {
         n = inside;
@@ -122,8 +126,10 @@ std::string InnerHtml(const Node& element) {
     }
     // Close n and the ancestors it was the last child of.
     while (n) {
-      if (n->type == NodeType::kElement && !SerializesAsVoid(n)) {
-        out.append("</").append(n->name).append(">");
+      if (n->type == NodeType::kElement) {
+        if (on_element) on_element(*n, begins.back(), out.size());
+        begins.pop_back();
+        if (!SerializesAsVoid(n)) out.append("</").append(n->name).append(">");
       }
       if (n->next_sibling) {
         n = n->next_sibling;
@@ -134,6 +140,12 @@ std::string InnerHtml(const Node& element) {
       if (n == container) n = nullptr;
     }
   }
+  return out.size() <= max_size;
+}
+
+std::string InnerHtml(const Node& element) {
+  std::string out;
+  AppendInnerHtml(element, out, std::string::npos, {});
   return out;
 }
 

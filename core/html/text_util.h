@@ -37,6 +37,14 @@ inline std::string AsciiLower(std::string_view s) {
   return out;
 }
 
+// Cuts UTF-8 `text` to at most `max_bytes` without splitting a character.
+inline void CutAtCharacter(std::string& text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return;
+  std::size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+}
+
 // Writes `c` as UTF-8 into `out` (room for 4 bytes) and returns the byte count.
 std::size_t EncodeUtf8(char32_t c, char* out);
 void AppendUtf8(std::string& out, char32_t c);

@@ -69,6 +69,8 @@ class Tokenizer {
   // Fills `token` with the next token; after kEndOfFile it keeps returning kEndOfFile.
   void Next(Token& token);
 
+  // Bytes of the input read so far.
+  std::size_t Consumed() const { return pos_; }
   // The tree builder switches states after some start tags (title, script, plaintext...).
   void SetState(TokenizerState state) { state_ = state; }
   // Whether the adjusted current node is a foreign element: then "<![CDATA[" opens a section.

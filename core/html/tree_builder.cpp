@@ -1,6 +1,6 @@
-// The shared steps of tree construction: creating and inserting nodes, the stack of open elements
-// and its scopes, the list of active formatting elements, the adoption agency algorithm, and the
-// dispatch between insertion modes and foreign content.
+// The shared steps of tree construction: creating and inserting nodes, the list of active
+// formatting elements, the adoption agency algorithm, and the dispatch between insertion modes and
+// foreign content (the stack of open elements is in tree_builder_stack.cpp).
 #include "core/html/tree_builder.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace core::html {
 
-static_assert(static_cast<std::size_t>(Tag::kXmp) < 256, "open_counts_ is indexed by tag");
+static_assert(static_cast<std::size_t>(Tag::kXmp) < 256, "tag_positions_ is indexed by tag");
 
 namespace {
 
@@ -29,24 +29,6 @@ bool IsHtmlIntegrationPoint(const Node* n) {
     auto encoding = GetAttribute(*n, "encoding");
     return encoding && (EqualsIgnoringAsciiCase(*encoding, "text/html") ||
                         EqualsIgnoringAsciiCase(*encoding, "application/xhtml+xml"));
-  }
-  return false;
-}
-
-bool IsDefaultScopeBoundary(const Node* n) {
-  switch (n->ns) {
-    case Namespace::kHtml:
-      switch (n->tag) {
-        case Tag::kApplet: case Tag::kCaption: case Tag::kHtml: case Tag::kTable: case Tag::kTd:
-        case Tag::kTh: case Tag::kMarquee: case Tag::kObject: case Tag::kTemplate:
-          return true;
-        default:
-          return false;
-      }
-    case Namespace::kMathMl:
-      return IsMathMlTextIntegrationPoint(n) || n->tag == Tag::kAnnotationXml;
-    case Namespace::kSvg:
-      return n->tag == Tag::kForeignObject || n->tag == Tag::kDesc || n->tag == Tag::kTitle;
   }
   return false;
 }
@@ -111,6 +93,24 @@ void Detach(Node* node) {
 }
 
 }  // namespace
+
+bool IsDefaultScopeBoundary(const Node* n) {
+  switch (n->ns) {
+    case Namespace::kHtml:
+      switch (n->tag) {
+        case Tag::kApplet: case Tag::kCaption: case Tag::kHtml: case Tag::kTable: case Tag::kTd:
+        case Tag::kTh: case Tag::kMarquee: case Tag::kObject: case Tag::kTemplate:
+          return true;
+        default:
+          return false;
+      }
+    case Namespace::kMathMl:
+      return IsMathMlTextIntegrationPoint(n) || n->tag == Tag::kAnnotationXml;
+    case Namespace::kSvg:
+      return n->tag == Tag::kForeignObject || n->tag == Tag::kDesc || n->tag == Tag::kTitle;
+  }
+  return false;
+}
 
 bool IsSpecialElement(const Node* n) {
   switch (n->ns) {
@@ -289,8 +289,20 @@ TreeBuilder::Location TreeBuilder::AppropriatePlaceForInserting(Node* override_t
 
 void TreeBuilder::InsertAt(Location where, Node* node) { InsertBefore(where.parent, node, where.before); }
 
-Node* TreeBuilder::InsertHtmlElement(const Token& t) {
+TreeBuilder::Location TreeBuilder::PlaceForElement() {
   Location where = AppropriatePlaceForInserting();
+  // Past the depth limit an element goes beside the current node instead of into it (as Blink
+  // does): the stack of open elements still grows, the tree does not deepen. Text still goes into
+  // the current node.
+  if (open_elements_.size() >= kMaxTreeDepth && !where.before && where.parent == CurrentNode() &&
+      where.parent->parent && where.parent->parent->type == NodeType::kElement) {
+    where.parent = where.parent->parent;
+  }
+  return where;
+}
+
+Node* TreeBuilder::InsertHtmlElement(const Token& t) {
+  Location where = PlaceForElement();
   Node* e = CreateElement(t, Namespace::kHtml);
   InsertAt(where, e);
   Push(e);
@@ -298,7 +310,7 @@ Node* TreeBuilder::InsertHtmlElement(const Token& t) {
 }
 
 Node* TreeBuilder::InsertForeignElement(const Token& t, Namespace ns) {
-  Location where = AppropriatePlaceForInserting();
+  Location where = PlaceForElement();
   Node* e = CreateElement(t, ns);
   if (ns == Namespace::kMathMl) AdjustMathMlAttributes(e);
   if (ns == Namespace::kSvg) AdjustSvgAttributes(e);
@@ -363,180 +375,6 @@ void TreeBuilder::ParseGenericText(Token& t, TokenizerState state) {
   mode_ = InsertionMode::kText;
 }
 
-// ---- The stack of open elements ----
-
-void TreeBuilder::Push(Node* element) {
-  open_elements_.push_back(element);
-  element->on_open_stack = true;
-  if (element->ns == Namespace::kHtml) ++open_counts_[std::size_t(element->tag)];
-}
-
-void TreeBuilder::Pop() {
-  Node* element = open_elements_.back();
-  open_elements_.pop_back();
-  element->on_open_stack = false;
-  if (element->ns == Namespace::kHtml) --open_counts_[std::size_t(element->tag)];
-}
-
-void TreeBuilder::RemoveFromStack(Node* element) {
-  auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
-  if (it == open_elements_.rend()) return;
-  open_elements_.erase(std::next(it).base());
-  element->on_open_stack = false;
-  if (element->ns == Namespace::kHtml) --open_counts_[std::size_t(element->tag)];
-}
-
-bool TreeBuilder::StackContains(const Node* element) const { return element->on_open_stack; }
-
-void TreeBuilder::PopUntilTagPopped(Tag tag) {
-  while (!open_elements_.empty()) {
-    bool last = CurrentIs(tag);
-    Pop();
-    if (last) return;
-  }
-}
-
-bool TreeBuilder::HasInScope(Tag tag, Scope scope) const {
-  if (!StackHas(tag)) return false;
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    const Node* n = *it;
-    if (n->Is(tag)) return true;
-    switch (scope) {
-      case Scope::kDefault:
-        if (IsDefaultScopeBoundary(n)) return false;
-        break;
-      case Scope::kListItem:
-        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kOl) || n->Is(Tag::kUl)) return false;
-        break;
-      case Scope::kButton:
-        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kButton)) return false;
-        break;
-      case Scope::kTable:
-        if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) return false;
-        break;
-      case Scope::kSelect:
-        if (!n->Is(Tag::kOptgroup) && !n->Is(Tag::kOption)) return false;
-        break;
-    }
-  }
-  return false;
-}
-
-bool TreeBuilder::HasElementInScope(const Node* element) const {
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    if (*it == element) return true;
-    if (IsDefaultScopeBoundary(*it)) return false;
-  }
-  return false;
-}
-
-bool TreeBuilder::HasHeadingInScope() const {
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    const Node* n = *it;
-    if (n->ns == Namespace::kHtml && n->tag >= Tag::kH1 && n->tag <= Tag::kH6) return true;
-    if (IsDefaultScopeBoundary(n)) return false;
-  }
-  return false;
-}
-
-void TreeBuilder::GenerateImpliedEndTags(Tag except) {
-  while (Node* n = CurrentNode()) {
-    if (n->ns != Namespace::kHtml || n->tag == except) return;
-    switch (n->tag) {
-      case Tag::kDd: case Tag::kDt: case Tag::kLi: case Tag::kOptgroup: case Tag::kOption:
-      case Tag::kP: case Tag::kRb: case Tag::kRp: case Tag::kRt: case Tag::kRtc:
-        Pop();
-        break;
-      default:
-        return;
-    }
-  }
-}
-
-void TreeBuilder::GenerateAllImpliedEndTagsThoroughly() {
-  while (Node* n = CurrentNode()) {
-    if (n->ns != Namespace::kHtml) return;
-    switch (n->tag) {
-      case Tag::kCaption: case Tag::kColgroup: case Tag::kDd: case Tag::kDt: case Tag::kLi:
-      case Tag::kOptgroup: case Tag::kOption: case Tag::kP: case Tag::kRb: case Tag::kRp:
-      case Tag::kRt: case Tag::kRtc: case Tag::kTbody: case Tag::kTd: case Tag::kTfoot:
-      case Tag::kTh: case Tag::kThead: case Tag::kTr:
-        Pop();
-        break;
-      default:
-        return;
-    }
-  }
-}
-
-void TreeBuilder::ClosePElement() {
-  GenerateImpliedEndTags(Tag::kP);
-  PopUntilTagPopped(Tag::kP);
-}
-
-void TreeBuilder::ClearStackBackTo(std::initializer_list<Tag> tags) {
-  while (Node* n = CurrentNode()) {
-    if (n->Is(Tag::kHtml) || n->Is(Tag::kTemplate)) return;
-    for (Tag tag : tags) {
-      if (n->Is(tag)) return;
-    }
-    Pop();
-  }
-}
-
-void TreeBuilder::ResetInsertionMode() {
-  for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
-    Node* n = open_elements_[i];
-    bool last = i == 0;
-    if (n->ns != Namespace::kHtml) {
-      if (last) mode_ = InsertionMode::kInBody;
-      if (last) return;
-      continue;
-    }
-    switch (n->tag) {
-      case Tag::kSelect:
-        if (!last) {
-          for (int j = i - 1; j > 0; --j) {
-            if (open_elements_[j]->Is(Tag::kTemplate)) break;
-            if (open_elements_[j]->Is(Tag::kTable)) {
-              mode_ = InsertionMode::kInSelectInTable;
-              return;
-            }
-          }
-        }
-        mode_ = InsertionMode::kInSelect;
-        return;
-      case Tag::kTd: case Tag::kTh:
-        if (!last) {
-          mode_ = InsertionMode::kInCell;
-          return;
-        }
-        break;
-      case Tag::kTr: mode_ = InsertionMode::kInRow; return;
-      case Tag::kTbody: case Tag::kThead: case Tag::kTfoot: mode_ = InsertionMode::kInTableBody; return;
-      case Tag::kCaption: mode_ = InsertionMode::kInCaption; return;
-      case Tag::kColgroup: mode_ = InsertionMode::kInColumnGroup; return;
-      case Tag::kTable: mode_ = InsertionMode::kInTable; return;
-      case Tag::kTemplate: mode_ = template_modes_.empty() ? InsertionMode::kInBody : template_modes_.back(); return;
-      case Tag::kHead:
-        if (!last) {
-          mode_ = InsertionMode::kInHead;
-          return;
-        }
-        break;
-      case Tag::kBody: mode_ = InsertionMode::kInBody; return;
-      case Tag::kFrameset: mode_ = InsertionMode::kInFrameset; return;
-      case Tag::kHtml: mode_ = head_ ? InsertionMode::kAfterHead : InsertionMode::kBeforeHead; return;
-      default: break;
-    }
-    if (last) {
-      mode_ = InsertionMode::kInBody;
-      return;
-    }
-  }
-  mode_ = InsertionMode::kInBody;
-}
-
 // ---- The list of active formatting elements ----
 
 int TreeBuilder::FindFormatting(const Node* element) const {
@@ -546,27 +384,91 @@ int TreeBuilder::FindFormatting(const Node* element) const {
   return -1;
 }
 
-void TreeBuilder::PushFormatting(Node* element) {
-  // "Noah's Ark": at most three equal entries after the last marker.
-  int equal = 0, earliest = -1;
-  for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
-    const Node* e = formatting_[i];
-    if (e->tag == element->tag && e->ns == element->ns && e->name == element->name &&
-        SameAttributes(e, element)) {
-      ++equal;
-      earliest = i;
-    }
+std::uint64_t TreeBuilder::ArkKey(const Node* element) {
+  // Equal elements have equal keys; attributes are summed so that their order does not matter.
+  auto hash = [](std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+  };
+  std::uint64_t key = hash(element->name) * 31 + std::uint64_t(element->tag) * 7 + std::uint64_t(element->ns);
+  for (const Attribute& a : element->Attributes()) {
+    key += (hash(a.prefix) * 1000003 ^ hash(a.name)) * 1000033 ^ hash(a.value);
   }
-  if (equal >= 3) formatting_.erase(formatting_.begin() + earliest);
-  formatting_.push_back(element);
+  return key;
+}
+
+void TreeBuilder::CountInArk(std::size_t index, int delta) {
+  // The entry belongs to the level of the last marker before it.
+  std::size_t level = ark_levels_.size() - 1;
+  for (std::size_t i = index + 1; i < formatting_.size(); ++i) level -= formatting_[i] == nullptr;
+  ArkLevel& ark = ark_levels_[level];
+  ark.size += delta;
+  if (ark.counted) {
+    if (ark.size < kArkScanLimit / 2) {
+      ark.counted = false;
+      ark.counts.clear();
+    } else {
+      ark.counts[ArkKey(formatting_[index])] += delta;
+    }
+  } else if (ark.size > kArkScanLimit) {
+    // Long enough that scanning it on every push would cost its square: count its entries.
+    ark.counted = true;
+    std::size_t first = index;
+    while (first > 0 && formatting_[first - 1]) --first;
+    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ++ark.counts[ArkKey(formatting_[i])];
+  }
+}
+
+void TreeBuilder::InsertFormatting(std::size_t index, Node* element) {
+  formatting_.insert(formatting_.begin() + std::ptrdiff_t(index), element);
+  CountInArk(index, 1);
+}
+
+void TreeBuilder::EraseFormatting(std::size_t index) {
+  CountInArk(index, -1);
+  formatting_.erase(formatting_.begin() + std::ptrdiff_t(index));
+}
+
+void TreeBuilder::InsertMarker() {
+  formatting_.push_back(nullptr);
+  ark_levels_.emplace_back();
+}
+
+void TreeBuilder::PushFormatting(Node* element) {
+  // "Noah's Ark": at most three equal entries after the last marker. A long list is counted by
+  // key, so that it is searched only when a fourth equal entry may come.
+  const ArkLevel& ark = ark_levels_.back();
+  bool may_have_three = true;
+  if (ark.counted) {
+    auto counted = ark.counts.find(ArkKey(element));
+    may_have_three = counted != ark.counts.end() && counted->second >= 3;
+  }
+  if (may_have_three) {
+    int equal = 0, earliest = -1;
+    for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
+      const Node* e = formatting_[i];
+      if (e->tag == element->tag && e->ns == element->ns && e->name == element->name &&
+          SameAttributes(e, element)) {
+        ++equal;
+        earliest = i;
+      }
+    }
+    if (equal >= 3) EraseFormatting(std::size_t(earliest));
+  }
+  InsertFormatting(formatting_.size(), element);
 }
 
 void TreeBuilder::ClearFormattingToLastMarker() {
   while (!formatting_.empty()) {
     Node* e = formatting_.back();
     formatting_.pop_back();
-    if (!e) return;
+    if (!e) {
+      ark_levels_.pop_back();
+      return;
+    }
   }
+  ark_levels_.assign(1, {});
 }
 
 void TreeBuilder::ReconstructActiveFormattingElements() {
@@ -579,9 +481,18 @@ void TreeBuilder::ReconstructActiveFormattingElements() {
     if (!e || e->on_open_stack) break;
     --i;
   }
+  // Each clone spends one unit of a budget that grows with the input read; entries the budget no
+  // longer covers leave the list, so they are neither re-created nor walked over again.
+  std::size_t budget = tokenizer_.Consumed() / kInputBytesPerReconstructedElement +
+                       kReconstructedElementsAllowance;
   for (; i < formatting_.size(); ++i) {
+    if (reconstructed_ >= budget) {
+      while (formatting_.size() > i) EraseFormatting(formatting_.size() - 1);
+      return;
+    }
+    ++reconstructed_;
     Node* clone = CloneElement(formatting_[i]);
-    InsertAt(AppropriatePlaceForInserting(), clone);
+    InsertAt(PlaceForElement(), clone);
     Push(clone);
     formatting_[i] = clone;
   }
@@ -605,13 +516,12 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     if (formatting_index < 0) return false;
     Node* formatting = formatting_[formatting_index];
     if (!formatting->on_open_stack) {
-      formatting_.erase(formatting_.begin() + formatting_index);
+      EraseFormatting(std::size_t(formatting_index));
       return true;
     }
     if (!HasElementInScope(formatting)) return true;
 
-    int stack_index = int(open_elements_.size()) - 1;
-    while (open_elements_[stack_index] != formatting) --stack_index;
+    int stack_index = PositionOnStack(formatting);
     int furthest_index = -1;
     for (int i = stack_index + 1; i < int(open_elements_.size()); ++i) {
       if (IsSpecialElement(open_elements_[i])) {
@@ -622,7 +532,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     if (furthest_index < 0) {
       while (CurrentNode() != formatting) Pop();
       Pop();
-      formatting_.erase(formatting_.begin() + formatting_index);
+      EraseFormatting(std::size_t(formatting_index));
       return true;
     }
     Node* furthest = open_elements_[furthest_index];
@@ -630,27 +540,29 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
     int bookmark = formatting_index;
     Node* last_node = furthest;
     int node_index = furthest_index;
+    bool stack_shifted = false;  // entries above the furthest block moved
     for (int inner = 1;; ++inner) {
       --node_index;
       Node* node = open_elements_[node_index];
       if (node == formatting) break;
       int entry = FindFormatting(node);
       if (inner > 3 && entry >= 0) {
-        formatting_.erase(formatting_.begin() + entry);
+        EraseFormatting(std::size_t(entry));
         if (entry < bookmark) --bookmark;
         entry = -1;
       }
       if (entry < 0) {
         open_elements_.erase(open_elements_.begin() + node_index);
-        node->on_open_stack = false;
-        if (node->ns == Namespace::kHtml) --open_counts_[std::size_t(node->tag)];
+        CountOnStack(node, false);
+        --furthest_index;
+        stack_shifted = true;
         continue;
       }
       Node* clone = CloneElement(node);
       formatting_[entry] = clone;
       open_elements_[node_index] = clone;
-      node->on_open_stack = false;
-      clone->on_open_stack = true;
+      CountOnStack(node, false);
+      CountOnStack(clone, true);
       if (last_node == furthest) bookmark = entry + 1;
       Detach(last_node);
       AppendChild(clone, last_node);
@@ -664,18 +576,31 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       AppendChild(clone, child);
     }
     AppendChild(furthest, clone);
-    formatting_.insert(formatting_.begin() + bookmark, clone);
-    formatting_.erase(formatting_.begin() + FindFormatting(formatting));
-    RemoveFromStack(formatting);
-    auto furthest_it = std::find(open_elements_.begin(), open_elements_.end(), furthest);
-    open_elements_.insert(furthest_it + 1, clone);
-    clone->on_open_stack = true;
-    ++open_counts_[std::size_t(clone->tag)];
+    InsertFormatting(std::size_t(bookmark), clone);
+    EraseFormatting(std::size_t(FindFormatting(formatting)));
+    // The formatting element leaves its place and its clone goes above the furthest block, which
+    // moves down by one: the entries above the furthest block keep their places unless some were
+    // removed on the way.
+    auto formatting_at = open_elements_.begin() + stack_index;
+    auto clone_at = open_elements_.begin() + furthest_index;
+    std::move(formatting_at + 1, clone_at + 1, formatting_at);  // in place: nothing above moves
+    *clone_at = clone;
+    CountOnStack(formatting, false);
+    CountOnStack(clone, true);
+    if (stack_shifted) {
+      ReindexStack(std::size_t(stack_index));
+    } else {
+      ReindexRange(std::size_t(stack_index), std::size_t(furthest_index));
+    }
   }
   return true;
 }
 
 void TreeBuilder::AnyOtherEndTagInBody(Token& t) {
+  // Without an open element of that name the walk below can only end unmatched: skip it, so a run
+  // of stray end tags over a deep stack costs no walk each.
+  bool open = t.tag != Tag::kUnknown ? StackHas(t.tag) : OpenCount(open_unknown_names_, t.name) > 0;
+  if (!open) return;
   for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
     Node* node = open_elements_[i];
     bool same = node->ns == Namespace::kHtml &&

@@ -3,7 +3,9 @@
 // the standard ("reconstruct the active formatting elements", "adoption agency algorithm",
 // "reset the insertion mode appropriately") so the code can be read beside it.
 #include <array>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/html/arena.h"
@@ -69,6 +71,7 @@ class TreeBuilder {
     Node* before;  // insert before this child; nullptr appends
   };
   Location AppropriatePlaceForInserting(Node* override_target = nullptr);
+  Location PlaceForElement();
   void InsertAt(Location where, Node* node);
   Node* InsertHtmlElement(const Token& t);
   Node* InsertForeignElement(const Token& t, Namespace ns);
@@ -77,13 +80,32 @@ class TreeBuilder {
   void InsertComment(const Token& t, Node* parent = nullptr);
   void ParseGenericText(Token& t, TokenizerState state);
 
+  // Hostile input must not cost more than linear time and memory:
+  // the tree below the stack's 512th element grows in breadth, not depth ...
+  static constexpr std::size_t kMaxTreeDepth = 512;
+  // ... and reconstructing the active formatting elements creates, over a whole document, at most
+  // one element per 8 bytes of input read plus a fixed allowance. Pages seen on the web stay far
+  // below both.
+  static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
+  static constexpr std::size_t kReconstructedElementsAllowance = 4096;
+
+  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
+  using ScopeFloors = std::array<int, 4>;  // by Scope, kSelect excluded; -1: no boundary
+  void CountOnStack(Node* element, bool entering);
+  ScopeFloors FloorsAbove(std::size_t position) const;
+  void ReindexStack(std::size_t from);  // after the stack changed at `from` and above
+  // After the stack changed between `first` and `last` only, with the same tags in that range.
+  void ReindexRange(std::size_t first, std::size_t last);
+  int PositionOnStack(const Node* element) const;  // -1 when not on the stack
+  static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
+                                 std::string_view name);
   void Push(Node* element);
   void Pop();
   void RemoveFromStack(Node* element);
   Node* CurrentNode() const { return open_elements_.empty() ? nullptr : open_elements_.back(); }
   Node* AdjustedCurrentNode() const { return CurrentNode(); }
   bool CurrentIs(Tag tag) const { return CurrentNode() && CurrentNode()->Is(tag); }
-  bool StackHas(Tag tag) const { return open_counts_[std::size_t(tag)] > 0; }
+  bool StackHas(Tag tag) const { return !tag_positions_[std::size_t(tag)].empty(); }
   bool StackContains(const Node* element) const;
   void PopUntilTagPopped(Tag tag);
   template <class Pred>
@@ -95,7 +117,6 @@ class TreeBuilder {
     }
   }
 
-  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
   bool HasInScope(Tag tag, Scope scope = Scope::kDefault) const;
   bool HasElementInScope(const Node* element) const;
   bool HasHeadingInScope() const;
@@ -107,7 +128,11 @@ class TreeBuilder {
 
   // Active formatting elements; nullptr entries are markers.
   void PushFormatting(Node* element);
-  void InsertMarker() { formatting_.push_back(nullptr); }
+  void InsertMarker();
+  void InsertFormatting(std::size_t index, Node* element);
+  void EraseFormatting(std::size_t index);
+  static std::uint64_t ArkKey(const Node* element);
+  void CountInArk(std::size_t index, int delta);
   void ClearFormattingToLastMarker();
   void ReconstructActiveFormattingElements();
   int FindFormatting(const Node* element) const;
@@ -126,8 +151,23 @@ class TreeBuilder {
   InsertionMode original_mode_ = InsertionMode::kInitial;
   std::vector<InsertionMode> template_modes_;
   std::vector<Node*> open_elements_;
-  std::array<std::uint32_t, 256> open_counts_{};  // HTML elements on the stack, by tag
+  // Scope tests without a walk over the stack: where each HTML tag sits on the stack (ascending),
+  // and for each stack entry the position of the nearest boundary of each scope at or below it.
+  std::array<std::vector<std::uint32_t>, 256> tag_positions_;
+  std::vector<ScopeFloors> floors_;
+  std::unordered_map<std::string, std::uint32_t> open_unknown_names_;  // HTML, tag unknown, by name
+  std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
+  std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
+  // For each marker level (the first before any marker), its entries; past kArkScanLimit entries
+  // they are also counted by ArkKey.
+  static constexpr std::size_t kArkScanLimit = 32;
+  struct ArkLevel {
+    std::size_t size = 0;
+    bool counted = false;
+    std::unordered_map<std::uint64_t, std::uint32_t> counts;
+  };
+  std::vector<ArkLevel> ark_levels_ = std::vector<ArkLevel>(1);
   Node* head_ = nullptr;
   Node* form_ = nullptr;
   bool frameset_ok_ = true;

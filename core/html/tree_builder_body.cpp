@@ -193,7 +193,7 @@ void TreeBuilder::InBodyStartTag(Token& t) {
           end.name = "a";
           AdoptionAgency(end);
           int index = FindFormatting(open_a);
-          if (index >= 0) formatting_.erase(formatting_.begin() + index);
+          if (index >= 0) EraseFormatting(std::size_t(index));
           if (open_a->on_open_stack) RemoveFromStack(open_a);
           break;
         }

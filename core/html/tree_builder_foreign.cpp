@@ -195,7 +195,12 @@ void TreeBuilder::ForeignContent(Token& t) {
     case TokenType::kEndOfFile:
       return;
   }
-  // Any other end tag: close the matching foreign element, or hand over to the HTML rules.
+  // Any other end tag: close the matching foreign element, or hand over to the HTML rules. With no
+  // open foreign element of that name the walk would end at an HTML element: skip it.
+  if (OpenCount(open_foreign_names_, AsciiLower(t.name)) == 0) {
+    ProcessInMode(mode_, t);
+    return;
+  }
   int i = int(open_elements_.size()) - 1;
   Node* node = open_elements_[i];
   while (i > 0) {

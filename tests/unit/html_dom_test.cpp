@@ -87,6 +87,25 @@ TEST(HtmlDom, InnerText) {
   }
 }
 
+// An inline element's blanks at its ends are kept where the rendered line keeps them: a trailing
+// one before more text on the line, a leading one after text that does not end in white space.
+TEST(HtmlDom, InnerTextOfAnInlineElementKeepsTheBlanksItsLineKeeps) {
+  const HtmlCase cases[] = {
+      {"收录时间: <span id=t class='cpill blue-pill'> 2020-05-05 </span> <b>hot</b>", "2020-05-05 "},
+      {"x<span id=t> a </span>y", " a "},
+      {"<span id=t> a </span>", "a"},
+      {"<b><span id=t>a </span></b> c", "a "},
+      {"<span id=t>a </span><br>b", "a"},
+      {"<span id=t>a </span><span hidden>h</span>  ", "a"},
+      {"<span id=t>a </span><p>b</p>", "a"},
+      {"<span id=t>a <div>b</div> </span>c", "a\nb"},
+  };
+  for (const HtmlCase& c : cases) {
+    Document document = ParseDocument(std::string("<div>") + c.markup + "</div>");
+    EXPECT_EQ(InnerText(*FindById(document, "t")), c.inner_html) << c.markup;
+  }
+}
+
 TEST(HtmlDom, BodyTextIsTheBodysInnerText) {
   Document document = ParseDocument(
       "<html><head><title>t</title></head><body>\n  http://127.0.0.1/t/abc.torrent  \n</body></html>");

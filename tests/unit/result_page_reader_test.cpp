@@ -140,7 +140,7 @@ TEST(ResultPageReader, FollowNextPage) {
        "/search/\xE4\xB8\xAD\xE6\x96\x87-first-asc-2"},
       // The character dropped after the closing tag is one code point, not one byte.
       {"<span>1</span>\xE4\xB8\x8B<a href=\"/search/a\">", Kind::kNavigate, "/search/a"},
-      {"<span>\xE7\xAC\xAC1\xE9\xA1\xB5</span> <a href='/search/q'>\xE4\xB8\x8B</a>\"", Kind::kNavigate,
+      {"<span>\xE7\xAC\xAC" "1\xE9\xA1\xB5</span> <a href='/search/q'>\xE4\xB8\x8B</a>\"", Kind::kNavigate,
        "/search/q'>\xE4\xB8\x8B</a>"},
       {"<a href=\"/search/a\">1</a>", Kind::kEndSearch, ""},  // no "</span>" at all
       {"<a href=\"/search/a\">1</a><span>2</span>", Kind::kStop, ""},  // the tag ends the markup

@@ -1,0 +1,266 @@
+// The stack of open elements: pushing and popping with the bookkeeping that answers scope tests
+// and "is an element of that name open" without a walk over the stack, the scope tests, implied
+// end tags and resetting the insertion mode.
+#include <algorithm>
+
+#include "core/html/foreign.h"
+#include "core/html/text_util.h"
+#include "core/html/tree_builder.h"
+
+namespace core::html {
+
+void TreeBuilder::CountOnStack(Node* element, bool entering) {
+  element->on_open_stack = entering;
+  int delta = entering ? 1 : -1;
+  if (element->ns != Namespace::kHtml) {
+    std::uint32_t& count = open_foreign_names_[AsciiLower(element->name)];
+    count += delta;
+  } else if (element->tag == Tag::kUnknown) {
+    open_unknown_names_[std::string(element->name)] += delta;
+  }
+}
+
+TreeBuilder::ScopeFloors TreeBuilder::FloorsAbove(std::size_t position) const {
+  const Node* n = open_elements_[position];
+  ScopeFloors floors = position > 0 ? floors_[position - 1] : ScopeFloors{-1, -1, -1, -1};
+  int at = int(position);
+  if (IsDefaultScopeBoundary(n)) {
+    floors[std::size_t(Scope::kDefault)] = floors[std::size_t(Scope::kListItem)] =
+        floors[std::size_t(Scope::kButton)] = at;
+  }
+  if (n->Is(Tag::kOl) || n->Is(Tag::kUl)) floors[std::size_t(Scope::kListItem)] = at;
+  if (n->Is(Tag::kButton)) floors[std::size_t(Scope::kButton)] = at;
+  if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) floors[std::size_t(Scope::kTable)] = at;
+  return floors;
+}
+
+int TreeBuilder::PositionOnStack(const Node* element) const {
+  if (element->ns == Namespace::kHtml) {
+    const auto& positions = tag_positions_[std::size_t(element->tag)];
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+      if (open_elements_[*it] == element) return int(*it);
+    }
+    return -1;
+  }
+  auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
+  return it == open_elements_.rend() ? -1 : int(open_elements_.rend() - it) - 1;
+}
+
+void TreeBuilder::ReindexRange(std::size_t first, std::size_t last) {
+  ScopeFloors above = floors_[last];
+  std::array<bool, 256> done{};
+  for (std::size_t position = first; position <= last; ++position) {
+    const Node* n = open_elements_[position];
+    if (n->ns != Namespace::kHtml || done[std::size_t(n->tag)]) continue;
+    done[std::size_t(n->tag)] = true;
+    // The range holds as many elements of this tag as before, at other places.
+    auto& positions = tag_positions_[std::size_t(n->tag)];
+    auto it = std::lower_bound(positions.begin(), positions.end(), std::uint32_t(first));
+    for (std::size_t p = first; p <= last; ++p) {
+      if (open_elements_[p]->Is(n->tag)) *it++ = std::uint32_t(p);
+    }
+  }
+  for (std::size_t position = first; position <= last; ++position) floors_[position] = FloorsAbove(position);
+  if (floors_[last] != above) ReindexStack(last + 1);
+}
+
+void TreeBuilder::ReindexStack(std::size_t from) {
+  for (auto& positions : tag_positions_) {
+    while (!positions.empty() && positions.back() >= from) positions.pop_back();
+  }
+  floors_.resize(std::min(from, floors_.size()));
+  for (std::size_t position = from; position < open_elements_.size(); ++position) {
+    const Node* n = open_elements_[position];
+    if (n->ns == Namespace::kHtml) tag_positions_[std::size_t(n->tag)].push_back(std::uint32_t(position));
+    floors_.push_back(FloorsAbove(position));
+  }
+}
+
+std::uint32_t TreeBuilder::OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
+                                     std::string_view name) {
+  auto it = counts.find(std::string(name));
+  return it == counts.end() ? 0 : it->second;
+}
+
+void TreeBuilder::Push(Node* element) {
+  open_elements_.push_back(element);
+  CountOnStack(element, true);
+  std::size_t position = open_elements_.size() - 1;
+  if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].push_back(std::uint32_t(position));
+  floors_.push_back(FloorsAbove(position));
+}
+
+void TreeBuilder::Pop() {
+  Node* element = open_elements_.back();
+  open_elements_.pop_back();
+  CountOnStack(element, false);
+  if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].pop_back();
+  floors_.pop_back();
+}
+
+void TreeBuilder::RemoveFromStack(Node* element) {
+  auto it = std::find(open_elements_.rbegin(), open_elements_.rend(), element);
+  if (it == open_elements_.rend()) return;
+  auto erased = open_elements_.erase(std::next(it).base());
+  CountOnStack(element, false);
+  ReindexStack(std::size_t(erased - open_elements_.begin()));
+}
+
+bool TreeBuilder::StackContains(const Node* element) const { return element->on_open_stack; }
+
+void TreeBuilder::PopUntilTagPopped(Tag tag) {
+  while (!open_elements_.empty()) {
+    bool last = CurrentIs(tag);
+    Pop();
+    if (last) return;
+  }
+}
+
+bool TreeBuilder::HasInScope(Tag tag, Scope scope) const {
+  if (!StackHas(tag)) return false;
+  if (scope != Scope::kSelect) {
+    // The topmost element of that tag is in scope when no boundary of the scope lies above it.
+    return int(tag_positions_[std::size_t(tag)].back()) >= floors_.back()[std::size_t(scope)];
+  }
+  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
+    const Node* n = *it;
+    if (n->Is(tag)) return true;
+    switch (scope) {
+      case Scope::kDefault:
+        if (IsDefaultScopeBoundary(n)) return false;
+        break;
+      case Scope::kListItem:
+        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kOl) || n->Is(Tag::kUl)) return false;
+        break;
+      case Scope::kButton:
+        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kButton)) return false;
+        break;
+      case Scope::kTable:
+        if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) return false;
+        break;
+      case Scope::kSelect:
+        if (!n->Is(Tag::kOptgroup) && !n->Is(Tag::kOption)) return false;
+        break;
+    }
+  }
+  return false;
+}
+
+bool TreeBuilder::HasElementInScope(const Node* element) const {
+  if (!element->on_open_stack || element->ns != Namespace::kHtml) return false;
+  const auto& positions = tag_positions_[std::size_t(element->tag)];
+  int floor = floors_.back()[std::size_t(Scope::kDefault)];
+  for (auto it = positions.rbegin(); it != positions.rend() && int(*it) >= floor; ++it) {
+    if (open_elements_[*it] == element) return true;
+  }
+  return false;
+}
+
+bool TreeBuilder::HasHeadingInScope() const {
+  int floor = floors_.empty() ? -1 : floors_.back()[std::size_t(Scope::kDefault)];
+  for (Tag heading : {Tag::kH1, Tag::kH2, Tag::kH3, Tag::kH4, Tag::kH5, Tag::kH6}) {
+    const auto& positions = tag_positions_[std::size_t(heading)];
+    if (!positions.empty() && int(positions.back()) >= floor) return true;
+  }
+  return false;
+}
+
+void TreeBuilder::GenerateImpliedEndTags(Tag except) {
+  while (Node* n = CurrentNode()) {
+    if (n->ns != Namespace::kHtml || n->tag == except) return;
+    switch (n->tag) {
+      case Tag::kDd: case Tag::kDt: case Tag::kLi: case Tag::kOptgroup: case Tag::kOption:
+      case Tag::kP: case Tag::kRb: case Tag::kRp: case Tag::kRt: case Tag::kRtc:
+        Pop();
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void TreeBuilder::GenerateAllImpliedEndTagsThoroughly() {
+  while (Node* n = CurrentNode()) {
+    if (n->ns != Namespace::kHtml) return;
+    switch (n->tag) {
+      case Tag::kCaption: case Tag::kColgroup: case Tag::kDd: case Tag::kDt: case Tag::kLi:
+      case Tag::kOptgroup: case Tag::kOption: case Tag::kP: case Tag::kRb: case Tag::kRp:
+      case Tag::kRt: case Tag::kRtc: case Tag::kTbody: case Tag::kTd: case Tag::kTfoot:
+      case Tag::kTh: case Tag::kThead: case Tag::kTr:
+        Pop();
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void TreeBuilder::ClosePElement() {
+  GenerateImpliedEndTags(Tag::kP);
+  PopUntilTagPopped(Tag::kP);
+}
+
+void TreeBuilder::ClearStackBackTo(std::initializer_list<Tag> tags) {
+  while (Node* n = CurrentNode()) {
+    if (n->Is(Tag::kHtml) || n->Is(Tag::kTemplate)) return;
+    for (Tag tag : tags) {
+      if (n->Is(tag)) return;
+    }
+    Pop();
+  }
+}
+
+void TreeBuilder::ResetInsertionMode() {
+  for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
+    Node* n = open_elements_[i];
+    bool last = i == 0;
+    if (n->ns != Namespace::kHtml) {
+      if (last) mode_ = InsertionMode::kInBody;
+      if (last) return;
+      continue;
+    }
+    switch (n->tag) {
+      case Tag::kSelect:
+        if (!last) {
+          for (int j = i - 1; j > 0; --j) {
+            if (open_elements_[j]->Is(Tag::kTemplate)) break;
+            if (open_elements_[j]->Is(Tag::kTable)) {
+              mode_ = InsertionMode::kInSelectInTable;
+              return;
+            }
+          }
+        }
+        mode_ = InsertionMode::kInSelect;
+        return;
+      case Tag::kTd: case Tag::kTh:
+        if (!last) {
+          mode_ = InsertionMode::kInCell;
+          return;
+        }
+        break;
+      case Tag::kTr: mode_ = InsertionMode::kInRow; return;
+      case Tag::kTbody: case Tag::kThead: case Tag::kTfoot: mode_ = InsertionMode::kInTableBody; return;
+      case Tag::kCaption: mode_ = InsertionMode::kInCaption; return;
+      case Tag::kColgroup: mode_ = InsertionMode::kInColumnGroup; return;
+      case Tag::kTable: mode_ = InsertionMode::kInTable; return;
+      case Tag::kTemplate: mode_ = template_modes_.empty() ? InsertionMode::kInBody : template_modes_.back(); return;
+      case Tag::kHead:
+        if (!last) {
+          mode_ = InsertionMode::kInHead;
+          return;
+        }
+        break;
+      case Tag::kBody: mode_ = InsertionMode::kInBody; return;
+      case Tag::kFrameset: mode_ = InsertionMode::kInFrameset; return;
+      case Tag::kHtml: mode_ = head_ ? InsertionMode::kAfterHead : InsertionMode::kBeforeHead; return;
+      default: break;
+    }
+    if (last) {
+      mode_ = InsertionMode::kInBody;
+      return;
+    }
+  }
+  mode_ = InsertionMode::kInBody;
+}
+
+}  // namespace core::html
