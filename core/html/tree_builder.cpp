@@ -208,8 +208,6 @@ void TreeBuilder::ProcessInMode(InsertionMode mode, Token& t) {
     case InsertionMode::kInTableBody: return InTableBody(t);
     case InsertionMode::kInRow: return InRow(t);
     case InsertionMode::kInCell: return InCell(t);
-    case InsertionMode::kInSelect: return InSelect(t);
-    case InsertionMode::kInSelectInTable: return InSelectInTable(t);
     case InsertionMode::kInTemplate: return InTemplate(t);
     case InsertionMode::kAfterBody: return AfterBody(t);
     case InsertionMode::kInFrameset: return InFrameset(t);

@@ -16,9 +16,8 @@ namespace core::html {
 
 enum class InsertionMode : std::uint8_t {
   kInitial, kBeforeHtml, kBeforeHead, kInHead, kInHeadNoscript, kAfterHead, kInBody, kText,
-  kInTable, kInTableText, kInCaption, kInColumnGroup, kInTableBody, kInRow, kInCell, kInSelect,
-  kInSelectInTable, kInTemplate, kAfterBody, kInFrameset, kAfterFrameset, kAfterAfterBody,
-  kAfterAfterFrameset,
+  kInTable, kInTableText, kInCaption, kInColumnGroup, kInTableBody, kInRow, kInCell, kInTemplate,
+  kAfterBody, kInFrameset, kAfterFrameset, kAfterAfterBody, kAfterAfterFrameset,
 };
 
 class TreeBuilder {
@@ -52,8 +51,6 @@ class TreeBuilder {
   void InTableBody(Token& t);
   void InRow(Token& t);
   void InCell(Token& t);
-  void InSelect(Token& t);
-  void InSelectInTable(Token& t);
   void InTemplate(Token& t);
   void AfterBody(Token& t);
   void InFrameset(Token& t);
@@ -89,8 +86,8 @@ class TreeBuilder {
   static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
   static constexpr std::size_t kReconstructedElementsAllowance = 4096;
 
-  enum class Scope { kDefault, kListItem, kButton, kTable, kSelect };
-  using ScopeFloors = std::array<int, 4>;  // by Scope, kSelect excluded; -1: no boundary
+  enum class Scope { kDefault, kListItem, kButton, kTable };
+  using ScopeFloors = std::array<int, 4>;  // by Scope; -1: no boundary
   void CountOnStack(Node* element, bool entering);
   ScopeFloors FloorsAbove(std::size_t position) const;
   void ReindexStack(std::size_t from);  // after the stack changed at `from` and above

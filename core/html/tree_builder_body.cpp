@@ -238,6 +238,8 @@ void TreeBuilder::InBodyStartTag(Token& t) {
       frameset_ok_ = false;
       return;
     case Tag::kInput: {
+      // An input closes an open select (pages written for the old drop-down rely on that).
+      if (HasInScope(Tag::kSelect)) PopUntilTagPopped(Tag::kSelect);
       ReconstructActiveFormattingElements();
       Node* input = InsertHtmlElement(t);
       Pop();
@@ -251,6 +253,8 @@ void TreeBuilder::InBodyStartTag(Token& t) {
       return;
     case Tag::kHr:
       if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
+      // A separator in a select ends the open option and option group.
+      if (HasInScope(Tag::kSelect)) GenerateImpliedEndTags();
       InsertHtmlElement(t);
       Pop();
       frameset_ok_ = false;
@@ -282,16 +286,31 @@ void TreeBuilder::InBodyStartTag(Token& t) {
       if (options_.scripting) return ParseGenericText(t, TokenizerState::kRawtext);
       break;
     case Tag::kSelect:
+      // A select inside a select closes the outer one instead of nesting in it. Its contents are
+      // parsed like the body's, so buttons, lists and SVG stay inside it.
+      if (HasInScope(Tag::kSelect)) {
+        PopUntilTagPopped(Tag::kSelect);
+        return;
+      }
       ReconstructActiveFormattingElements();
       InsertHtmlElement(t);
       frameset_ok_ = false;
-      mode_ = IsOneOf(mode_, InsertionMode::kInTable, InsertionMode::kInCaption,
-                      InsertionMode::kInTableBody, InsertionMode::kInRow, InsertionMode::kInCell)
-                  ? InsertionMode::kInSelectInTable
-                  : InsertionMode::kInSelect;
       return;
-    case Tag::kOptgroup: case Tag::kOption:
-      if (CurrentIs(Tag::kOption)) Pop();
+    case Tag::kOption:
+      if (HasInScope(Tag::kSelect)) {
+        GenerateImpliedEndTags(Tag::kOptgroup);
+      } else if (CurrentIs(Tag::kOption)) {
+        Pop();
+      }
+      ReconstructActiveFormattingElements();
+      InsertHtmlElement(t);
+      return;
+    case Tag::kOptgroup:
+      if (HasInScope(Tag::kSelect)) {
+        GenerateImpliedEndTags();
+      } else if (CurrentIs(Tag::kOption)) {
+        Pop();
+      }
       ReconstructActiveFormattingElements();
       InsertHtmlElement(t);
       return;
@@ -340,6 +359,9 @@ void TreeBuilder::InBodyEndTag(Token& t) {
       if (!HasInScope(t.tag)) return;
       GenerateImpliedEndTags();
       PopUntilTagPopped(t.tag);
+      return;
+    case Tag::kSelect:
+      if (HasInScope(Tag::kSelect)) PopUntilTagPopped(Tag::kSelect);
       return;
     case Tag::kForm:
       if (!StackHas(Tag::kTemplate)) {

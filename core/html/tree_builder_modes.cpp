@@ -1,5 +1,5 @@
-// Insertion modes around the body: document start, head, text, frameset, template, select, and
-// the modes after the body.
+// Insertion modes around the body: document start, head, text, frameset, template, and the modes
+// after the body.
 #include <algorithm>
 #include <iterator>
 
@@ -409,104 +409,6 @@ void TreeBuilder::InTemplate(Token& t) {
       ProcessInMode(mode_, t);
       return;
   }
-}
-
-void TreeBuilder::InSelect(Token& t) {
-  switch (t.type) {
-    case TokenType::kCharacters: {
-      std::string_view text = t.characters;
-      while (!text.empty()) {
-        std::size_t nul = text.find('\0');
-        InsertCharacters(text.substr(0, nul));
-        if (nul == std::string_view::npos) break;
-        text.remove_prefix(nul + 1);
-      }
-      return;
-    }
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
-    case TokenType::kStartTag:
-      switch (t.tag) {
-        case Tag::kHtml:
-          return InBody(t);
-        case Tag::kOption:
-          if (CurrentIs(Tag::kOption)) Pop();
-          InsertHtmlElement(t);
-          return;
-        case Tag::kOptgroup:
-          if (CurrentIs(Tag::kOption)) Pop();
-          if (CurrentIs(Tag::kOptgroup)) Pop();
-          InsertHtmlElement(t);
-          return;
-        case Tag::kHr:
-          if (CurrentIs(Tag::kOption)) Pop();
-          if (CurrentIs(Tag::kOptgroup)) Pop();
-          InsertHtmlElement(t);
-          Pop();
-          return;
-        case Tag::kSelect:
-          if (!HasInScope(Tag::kSelect, Scope::kSelect)) return;
-          PopUntilTagPopped(Tag::kSelect);
-          ResetInsertionMode();
-          return;
-        case Tag::kInput: case Tag::kKeygen: case Tag::kTextarea:
-          if (!HasInScope(Tag::kSelect, Scope::kSelect)) return;
-          PopUntilTagPopped(Tag::kSelect);
-          ResetInsertionMode();
-          ProcessInMode(mode_, t);
-          return;
-        case Tag::kScript: case Tag::kTemplate:
-          return InHead(t);
-        default:
-          return;
-      }
-    case TokenType::kEndTag:
-      switch (t.tag) {
-        case Tag::kOptgroup:
-          if (CurrentIs(Tag::kOption) && open_elements_.size() >= 2 &&
-              open_elements_[open_elements_.size() - 2]->Is(Tag::kOptgroup)) {
-            Pop();
-          }
-          if (CurrentIs(Tag::kOptgroup)) Pop();
-          return;
-        case Tag::kOption:
-          if (CurrentIs(Tag::kOption)) Pop();
-          return;
-        case Tag::kSelect:
-          if (!HasInScope(Tag::kSelect, Scope::kSelect)) return;
-          PopUntilTagPopped(Tag::kSelect);
-          ResetInsertionMode();
-          return;
-        case Tag::kTemplate:
-          return InHead(t);
-        default:
-          return;
-      }
-    case TokenType::kEndOfFile:
-      return InBody(t);
-  }
-}
-
-void TreeBuilder::InSelectInTable(Token& t) {
-  bool table_tag = IsOneOf(t.tag, Tag::kCaption, Tag::kTable, Tag::kTbody, Tag::kTfoot,
-                           Tag::kThead, Tag::kTr, Tag::kTd, Tag::kTh);
-  if (table_tag && t.type == TokenType::kStartTag) {
-    PopUntilTagPopped(Tag::kSelect);
-    ResetInsertionMode();
-    ProcessInMode(mode_, t);
-    return;
-  }
-  if (table_tag && t.type == TokenType::kEndTag) {
-    if (!HasInScope(t.tag, Scope::kTable)) return;
-    PopUntilTagPopped(Tag::kSelect);
-    ResetInsertionMode();
-    ProcessInMode(mode_, t);
-    return;
-  }
-  InSelect(t);
 }
 
 void TreeBuilder::AfterBody(Token& t) {

@@ -118,32 +118,8 @@ void TreeBuilder::PopUntilTagPopped(Tag tag) {
 
 bool TreeBuilder::HasInScope(Tag tag, Scope scope) const {
   if (!StackHas(tag)) return false;
-  if (scope != Scope::kSelect) {
-    // The topmost element of that tag is in scope when no boundary of the scope lies above it.
-    return int(tag_positions_[std::size_t(tag)].back()) >= floors_.back()[std::size_t(scope)];
-  }
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    const Node* n = *it;
-    if (n->Is(tag)) return true;
-    switch (scope) {
-      case Scope::kDefault:
-        if (IsDefaultScopeBoundary(n)) return false;
-        break;
-      case Scope::kListItem:
-        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kOl) || n->Is(Tag::kUl)) return false;
-        break;
-      case Scope::kButton:
-        if (IsDefaultScopeBoundary(n) || n->Is(Tag::kButton)) return false;
-        break;
-      case Scope::kTable:
-        if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) return false;
-        break;
-      case Scope::kSelect:
-        if (!n->Is(Tag::kOptgroup) && !n->Is(Tag::kOption)) return false;
-        break;
-    }
-  }
-  return false;
+  // The topmost element of that tag is in scope when no boundary of the scope lies above it.
+  return int(tag_positions_[std::size_t(tag)].back()) >= floors_.back()[std::size_t(scope)];
 }
 
 bool TreeBuilder::HasElementInScope(const Node* element) const {
@@ -220,18 +196,6 @@ void TreeBuilder::ResetInsertionMode() {
       continue;
     }
     switch (n->tag) {
-      case Tag::kSelect:
-        if (!last) {
-          for (int j = i - 1; j > 0; --j) {
-            if (open_elements_[j]->Is(Tag::kTemplate)) break;
-            if (open_elements_[j]->Is(Tag::kTable)) {
-              mode_ = InsertionMode::kInSelectInTable;
-              return;
-            }
-          }
-        }
-        mode_ = InsertionMode::kInSelect;
-        return;
       case Tag::kTd: case Tag::kTh:
         if (!last) {
           mode_ = InsertionMode::kInCell;

@@ -53,10 +53,11 @@ TEST_P(GoldenTree, ParsesLikeTheReference) {
 }
 
 // tree_cases.dat comes from html5lib; tree_cases_current.dat covers <template> and the rules the
-// standard gained after html5lib 1.1 (end tags "p"/"br" in foreign content, <hr> in <select>,
-// <main> as a special element).
+// standard gained after html5lib 1.1 (end tags "p"/"br" in foreign content, <main> as a special
+// element); tree_cases_select.dat the parsing of a select's contents like the body's.
 INSTANTIATE_TEST_SUITE_P(Files, GoldenTree,
-                         ::testing::Values("tree_cases.dat", "tree_cases_current.dat"));
+                         ::testing::Values("tree_cases.dat", "tree_cases_current.dat",
+                                           "tree_cases_select.dat"));
 
 TEST(HtmlTree, HundredThousandNestedUnclosedTagsParseSerialiseAndDie) {
   const int depth = 100000;

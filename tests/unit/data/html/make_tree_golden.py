@@ -4,7 +4,8 @@ reference implementation of the HTML parser) builds for it, in the html5lib test
 
 Run from this folder: /usr/bin/python3 make_tree_golden.py
 html5lib 1.1 predates <template> parsing and a few later fixes; cases for those live in
-tree_cases_current.dat, written by hand.
+tree_cases_current.dat, written by hand. It also predates the parsing of a select's contents like
+the body's: select cases live in tree_cases_select.dat, written by hand. Add no select case here.
 """
 import html5lib
 
