@@ -78,6 +78,13 @@ TEST(HostilePages, ResultsStayBounded) {
          EXPECT_LE(MaxElementDepth(document), 512u);
          EXPECT_NE(html::BodyText(document).find("deep\n\ntext"), std::string::npos);
        }},
+      {"options nested in a select past the depth limit",
+       "<select>" + Repeat("<span><option>", 3000) + "</select>after",
+       [](const Document& document, const TakingVisitor&) {
+         EXPECT_EQ(document.AllElements().size(), 1u + 6000u + 3u);  // none is lost
+         EXPECT_LE(MaxElementDepth(document), 512u);
+         EXPECT_EQ(document.Body()->last_child->type, html::NodeType::kText);  // the select closed
+       }},
       {"one item holding deeply nested spans",
        "<div class=search-item><div class=item-title>T</div>" + Repeat("<span>", 40000) +
            "文件大小<b class='cpill yellow-pill'>1.2 GB</b>",
