@@ -238,7 +238,8 @@ void TreeBuilder::InBodyStartTag(Token& t) {
       frameset_ok_ = false;
       return;
     case Tag::kInput: {
-      // An input closes an open select (pages written for the old drop-down rely on that).
+      // An input still closes an open select: pages that leave a select open before a text field
+      // rely on that.
       if (HasInScope(Tag::kSelect)) PopUntilTagPopped(Tag::kSelect);
       ReconstructActiveFormattingElements();
       Node* input = InsertHtmlElement(t);
