@@ -95,6 +95,20 @@ TEST_F(Release, SilentInstallShortcutSearchAndUninstallLeaveNothingOfOurs) {
   EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
 }
 
+TEST_F(Release, SilentUpgradeClosesARunningVorlekAndKeepsItsSettings) {
+  ASSERT_NO_FATAL_FAILURE(Install(L"1.1"));
+  Process vorlek = ProcessLaunch(InstalledProgram());
+  ASSERT_NE(WindowWait({.cls = kVorlekClass, .pid = vorlek.Pid(), .visible_only = true}, 30s), nullptr);
+
+  ASSERT_TRUE(InstallSilently(TestReleaseSetup(L"1.2")));
+  EXPECT_TRUE(ProcessWaitExit(vorlek, 5s)) << "the running Vorlek was not closed";
+  EXPECT_EQ(UninstallEntryText(L"DisplayVersion"), L"1.2");
+  EXPECT_EQ(FileReadBytes(InstallFolder() + L"\\Vorlek.ini"), StandInSettings());
+  std::vector<std::wstring> files = FolderFileNames(InstallFolder());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"Sarvik.exe", L"Vorlek.exe", L"Vorlek.ini", L"uninstall.exe"}));
+}
+
 TEST_F(Release, InstalledVorlekUpdatesItselfToTheSignedNextRelease) {
   ASSERT_NO_FATAL_FAILURE(Install(L"1.1"));
   const auto setup = FileReadBytes(TestReleaseSetup(L"1.2"));

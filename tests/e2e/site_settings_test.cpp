@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "support/maker_site.h"
+#include "support/recorded_internet_explorer.h"
 #include "support/relay_site.h"
+#include "support/save_run.h"
 #include "support/search_session.h"
 #include "support/standin_sites.h"
 #include "support/vorlek_app.h"
@@ -54,13 +56,19 @@ TEST_F(SiteSettings, BothProgramsFollowTheSitesToAnotherPort) {
   EXPECT_EQ(SearchPageRequests(L"x264", 1), 1);
 }
 
-TEST_F(SiteSettings, UnusableValuesAreNamedOnceAndTheBuiltInAddressesUsed) {
+// The save button's client check offers the client's download page; with no client installed it
+// opens that page in Internet Explorer (the recorder): the built-in address, not the unusable one.
+class UnusableSettings : public SaveTest {};
+
+TEST_F(UnusableSettings, AreNamedOnceAndTheBuiltInAddressesUsed) {
+  RecordedInternetExplorer browser;
+  ASSERT_TRUE(browser.Ready());
   // UTF-16 with its byte order mark, as Notepad saves "Unicode".
   const std::wstring text = L"[sites]\r\nTorrentSite=http://127.0.0.1:18431/search\r\nMakerSite=" +
                             WideFromUtf8(MakerUrl("")) + L"\r\nClientDownloadPage=pan.baidu.com/download\r\n";
   std::string utf16 = "\xFF\xFE";
   utf16.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-  app_ = VorlekStart(L"settings-malformed", {.waitForWindow = false, .settingsFile = utf16});
+  app_ = VorlekStart(L"settings-unusable", {.waitForWindow = false, .settingsFile = utf16});
   const std::wstring message = AnswerVorlekBox(app_.process.Pid(), IDOK, 30s);
   EXPECT_NE(message.find(L"TorrentSite"), std::wstring::npos) << Utf8FromWide(message);
   EXPECT_NE(message.find(L"“bt”"), std::wstring::npos) << Utf8FromWide(message);
@@ -72,6 +80,11 @@ TEST_F(SiteSettings, UnusableValuesAreNamedOnceAndTheBuiltInAddressesUsed) {
   ASSERT_NE(app_.form, nullptr);
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
   EXPECT_EQ(MakerRequestCount("/mirtel/ver.txt"), 1);
+
+  AddRows(app_, {TestMagnet(1)});
+  PressSave(app_);
+  EXPECT_NE(AnswerBox(kClientBoxTitle, IDOK, app_.process.Pid()), L"");
+  EXPECT_NE(browser.Log().find("https://pan.baidu.com/download?from=header"), std::string::npos) << browser.Log();
 }
 
 }  // namespace
