@@ -1,7 +1,8 @@
 ; Vorlek's installer, made by scripts/release.sh with makensis. Definitions it passes:
 ;   VERSION (e.g. 1.1), VERSION_MAJOR, VERSION_MINOR, PROGRAM_DIR (folder holding Vorlek.exe,
 ;   Sarvik.exe and, if the build has one, IsT.Dll), ICON, OUT_FILE, PUBLISHER, and TEST_RELEASE when
-;   the release is signed with the test publisher.
+;   the release is signed with the test publisher, and SIGNER, the script that signs the
+;   uninstaller the installer carries.
 ; Installs into Program Files\Vorlek for all users, with a Start-menu shortcut and an uninstall
 ; entry. An installed copy is upgraded in place: its folder is kept, a running Vorlek is closed
 ; first. "/S" installs without a question. The uninstaller removes what the installer made and
@@ -22,6 +23,8 @@ ManifestDPIAware true
 !define SETTINGS_FILE "Vorlek.ini"
 !define FORM_CLASS "VorlekForm1"
 !define WORKER_CLASS "SarvikForm1"
+
+!uninstfinalize '"${SIGNER}" --sign-file "%1"'
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"

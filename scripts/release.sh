@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes a release from a clean tree: both programs built for Windows in a fresh build folder,
-# Authenticode-signed, an NSIS installer (signed too), a portable zip, and the maker site's
+# Authenticode-signed, an NSIS installer (signed too, and its uninstaller), a portable zip, and the maker site's
 # version-file line for it.
 #
 #   scripts/release.sh [--version X.Y] [--out DIR] [--download-base URL] [--test-publisher]
@@ -18,6 +18,20 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+
+sign() {  # sign FILE DESCRIPTION, with the key the environment names
+  local args=(-certs "$VORLEK_SIGN_CERT" -key "$VORLEK_SIGN_KEY" -h sha256 -n "$2")
+  [ -n "${VORLEK_SIGN_PASS:-}" ] && args+=(-pass "$VORLEK_SIGN_PASS")
+  [ -n "${VORLEK_SIGN_TIMESTAMP_URL:-}" ] && args+=(-ts "$VORLEK_SIGN_TIMESTAMP_URL")
+  osslsigncode sign "${args[@]}" -in "$1" -out "$1.signed" >/dev/null
+  mv "$1.signed" "$1"
+}
+
+# makensis signs the uninstaller it writes into the installer through this.
+if [ "${1:-}" = --sign-file ]; then
+  sign "$2" "Vorlek"
+  exit 0
+fi
 
 version=1.1
 out=dist
@@ -64,6 +78,7 @@ else
     exit 1
   fi
 fi
+export VORLEK_SIGN_CERT VORLEK_SIGN_KEY
 [ -r "$VORLEK_SIGN_CERT" ] && [ -r "$VORLEK_SIGN_KEY" ] || { echo "release.sh: cannot read the signing certificate or key" >&2; exit 1; }
 
 # The programs trust installers signed by the certificate that signs this release.
@@ -89,14 +104,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DVORLEK_VERSION="$version" -DVORLEK_PUBLISHER_CERT_SHA256="$pin" >/dev/null
 cmake --build "$build" -j "${VORLEK_JOBS:-2}" --target Vorlek Sarvik
 
-sign() {  # sign FILE DESCRIPTION
-  local args=(-certs "$VORLEK_SIGN_CERT" -key "$VORLEK_SIGN_KEY" -h sha256 -n "$2")
-  [ -n "${VORLEK_SIGN_PASS:-}" ] && args+=(-pass "$VORLEK_SIGN_PASS")
-  [ -n "${VORLEK_SIGN_TIMESTAMP_URL:-}" ] && args+=(-ts "$VORLEK_SIGN_TIMESTAMP_URL")
-  osslsigncode sign "${args[@]}" -in "$1" -out "$1.signed" >/dev/null
-  mv "$1.signed" "$1"
-}
-
 stage=$build/stage
 rm -rf "$stage"
 mkdir -p "$stage" "$out"
@@ -108,7 +115,7 @@ sign "$stage/Sarvik.exe" "Vorlek"
 
 setup=$out/Vorlek-$version-setup.exe
 nsis_args=(-V2 -DVERSION="$version" -DVERSION_MAJOR="$major" -DVERSION_MINOR="$minor" -DPROGRAM_DIR="$stage"
-  -DICON="$top/cmake/vorlek.ico" -DOUT_FILE="$setup" -DPUBLISHER="$publisher")
+  -DICON="$top/cmake/vorlek.ico" -DOUT_FILE="$setup" -DPUBLISHER="$publisher" -DSIGNER="$top/scripts/release.sh")
 [ "$test_publisher" = 1 ] && nsis_args+=(-DTEST_RELEASE)
 makensis "${nsis_args[@]}" installer/vorlek.nsi
 sign "$setup" "Vorlek $version"
