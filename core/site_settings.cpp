@@ -197,9 +197,9 @@ SiteSettingsReading ReadSiteSettings(std::string_view fileBytes) {
   if (section.torrentSite) {
     std::optional<std::string> root = ReadRoot(*section.torrentSite);
     if (!root)
-      reading.rejected.push_back({kKeyTorrentSite, SettingProblem::kNotWebAddress});
+      reading.rejected.push_back({kKeyTorrentSite, SettingProblem::kNotWebAddress, reading.sites.torrentSiteRoot});
     else if (root->find("bt") == std::string::npos)
-      reading.rejected.push_back({kKeyTorrentSite, SettingProblem::kNoBt});
+      reading.rejected.push_back({kKeyTorrentSite, SettingProblem::kNoBt, reading.sites.torrentSiteRoot});
     else
       reading.sites.torrentSiteRoot = *root;
   }
@@ -207,13 +207,14 @@ SiteSettingsReading ReadSiteSettings(std::string_view fileBytes) {
     if (std::optional<std::string> root = ReadRoot(*section.makerSite))
       reading.sites.makerSiteRoot = *root;
     else
-      reading.rejected.push_back({kKeyMakerSite, SettingProblem::kNotWebAddress});
+      reading.rejected.push_back({kKeyMakerSite, SettingProblem::kNotWebAddress, reading.sites.makerSiteRoot});
   }
   if (section.clientDownloadPage) {
     if (IsWebAddress(*section.clientDownloadPage, false))
       reading.sites.clientDownloadPage = *section.clientDownloadPage;
     else
-      reading.rejected.push_back({kKeyClientDownloadPage, SettingProblem::kNotWebAddress});
+      reading.rejected.push_back(
+          {kKeyClientDownloadPage, SettingProblem::kNotWebAddress, reading.sites.clientDownloadPage});
   }
   return reading;
 }

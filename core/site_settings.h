@@ -40,6 +40,7 @@ enum class SettingProblem {
 struct RejectedSetting {
   std::string key;
   SettingProblem problem;
+  std::string replacement;  // the built-in address used instead
 };
 
 struct SiteSettingsReading {

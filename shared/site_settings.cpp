@@ -69,13 +69,9 @@ std::wstring SettingsProblemText(const SettingsFile& settings) {
   if (reading.fileUnusable)
     return L"设置文件 " + path + L" 过大或编码无法识别（应为 UTF-8 或带 BOM 的 UTF-16，不超过 64 KB），已使用默认设置。";
   if (reading.rejected.empty()) return {};
-  const core::SiteAddresses builtIn = core::BuiltInSiteAddresses();
   std::wstring text = L"设置文件 " + path + L" 中 [sites] 的以下设置无法使用，已改用默认地址：";
-  for (const core::RejectedSetting& rejected : reading.rejected) {
-    const std::string& fallback = rejected.key == core::kKeyTorrentSite ? builtIn.torrentSiteRoot
-                                  : rejected.key == core::kKeyMakerSite ? builtIn.makerSiteRoot
-                                                                        : builtIn.clientDownloadPage;
-    text += L"\n\n" + Widen(rejected.key) + L"：" + ProblemText(rejected.problem) + L"\n默认：" + Widen(fallback);
-  }
+  for (const core::RejectedSetting& rejected : reading.rejected)
+    text += L"\n\n" + Widen(rejected.key) + L"：" + ProblemText(rejected.problem) + L"\n默认：" +
+            Widen(rejected.replacement);
   return text;
 }

@@ -17,8 +17,14 @@ std::string Utf16(std::string_view ascii, bool bigEndian) {
 
 std::string Keys(const SiteSettingsReading& reading) {
   std::string keys;
-  for (const RejectedSetting& r : reading.rejected)
+  const SiteAddresses builtIn = BuiltInSiteAddresses();
+  for (const RejectedSetting& r : reading.rejected) {
     keys += r.key + (r.problem == SettingProblem::kNoBt ? "(bt) " : " ");
+    const std::string& expected = r.key == kKeyTorrentSite ? builtIn.torrentSiteRoot
+                                  : r.key == kKeyMakerSite ? builtIn.makerSiteRoot
+                                                           : builtIn.clientDownloadPage;
+    EXPECT_EQ(r.replacement, expected) << r.key;
+  }
   return keys;
 }
 
