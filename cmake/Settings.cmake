@@ -20,6 +20,9 @@ set(VORLEK_VERSION_MAJOR ${CMAKE_MATCH_1})
 set(VORLEK_VERSION_MINOR ${CMAKE_MATCH_2})
 set(VORLEK_VERSION_PATCH ${_patch})
 math(EXPR VORLEK_VERSION_NUMBER "${VORLEK_VERSION_MAJOR} * 1000 + ${VORLEK_VERSION_MINOR} * 100 + ${VORLEK_VERSION_PATCH}")
+# For scripts/release.sh, which names and describes the installer by it.
+file(WRITE ${CMAKE_BINARY_DIR}/version.env
+  "version_number=${VORLEK_VERSION_NUMBER}\nversion_major=${VORLEK_VERSION_MAJOR}\nversion_minor=${VORLEK_VERSION_MINOR}\n")
 # Only the files that show or compare the version get it, so that a build of another version
 # recompiles them alone.
 set(VORLEK_VERSION_DEFINITIONS

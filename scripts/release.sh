@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a release from a clean tree: both programs built for Windows in a fresh build folder,
-# Authenticode-signed, an NSIS installer (signed too, and its uninstaller), a portable zip, and the maker site's
-# version-file line for it.
+# Authenticode-signed, an NSIS installer (signed too, and its uninstaller), a portable zip, and
+# the maker site's version-file line for it.
 #
 #   scripts/release.sh [--version X.Y] [--out DIR] [--download-base URL] [--test-publisher]
 #
@@ -46,11 +46,8 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--version X.Y] [--out DIR] [--download-base URL] [--test-publisher]" >&2; exit 2 ;;
   esac
 done
-[[ "$version" =~ ^([0-9]+)\.([0-9])(\.([0-9]|[1-9][0-9]))?$ ]] || {
-  echo "release.sh: version must be MAJOR.MINOR or MAJOR.MINOR.PATCH, not '$version'" >&2; exit 2; }
-major=${BASH_REMATCH[1]}
-minor=${BASH_REMATCH[2]}
-number=$((major * 1000 + minor * 100 + ${BASH_REMATCH[4]:-0}))
+# It names folders and files; the build checks its form in full.
+[[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]] || { echo "release.sh: the version is MAJOR.MINOR[.PATCH], not '$version'" >&2; exit 2; }
 
 for tool in cmake ninja makensis osslsigncode openssl zip x86_64-w64-mingw32-strip; do
   command -v "$tool" >/dev/null || { echo "release.sh: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -103,6 +100,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DVORLEK_RELEASE_BUILD=ON -DVORLEK_TEST_RELEASE=$([ "$test_publisher" = 1 ] && echo ON || echo OFF) \
   -DVORLEK_VERSION="$version" -DVORLEK_PUBLISHER_CERT_SHA256="$pin" >/dev/null
 cmake --build "$build" -j "${VORLEK_JOBS:-2}" --target Vorlek Sarvik
+# The version's number and parts, as the build reads the version (it refuses a malformed one).
+source "$build/version.env"
 
 stage=$build/stage
 rm -rf "$stage"
@@ -114,7 +113,7 @@ sign "$stage/Vorlek.exe" "Vorlek"
 sign "$stage/Sarvik.exe" "Vorlek"
 
 setup=$out/Vorlek-$version-setup.exe
-nsis_args=(-V2 -DVERSION="$version" -DVERSION_MAJOR="$major" -DVERSION_MINOR="$minor" -DPROGRAM_DIR="$stage"
+nsis_args=(-V2 -DVERSION="$version" -DVERSION_MAJOR="$version_major" -DVERSION_MINOR="$version_minor" -DPROGRAM_DIR="$stage"
   -DICON="$top/cmake/vorlek.ico" -DOUT_FILE="$setup" -DPUBLISHER="$publisher" -DSIGNER="$top/scripts/release.sh")
 [ "$test_publisher" = 1 ] && nsis_args+=(-DTEST_RELEASE)
 makensis "${nsis_args[@]}" installer/vorlek.nsi
@@ -126,7 +125,7 @@ rm -f "$portable"
 
 # The maker site's version file offering this release.
 [ -n "$download_base" ] || download_base=http://www.vorlek.com/download
-printf '*%s@发现新版本 Vorlek V%s，是否下载并安装？@%s/%s*' "$number" "$version" "${download_base%/}" \
+printf '*%s@发现新版本 Vorlek V%s，是否下载并安装？@%s/%s*' "$version_number" "$version" "${download_base%/}" \
   "$(basename "$setup")" >"$out/Vorlek-$version-ver.txt"
 
 osslsigncode verify -CAfile "$VORLEK_SIGN_CERT" -in "$setup" >/dev/null || { echo "release.sh: the installer's signature does not verify" >&2; exit 1; }
