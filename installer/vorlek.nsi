@@ -158,9 +158,10 @@ Section "Uninstall"
   Delete "$INSTDIR\Vorlek.exe"
   Delete "$INSTDIR\Sarvik.exe"
   Delete "$INSTDIR\IsT.Dll"
-  ; Installers of later versions that Vorlek's update check downloaded beside itself.
+  ; Installers of later versions that Vorlek's update check downloaded beside itself, and what
+  ; an interrupted download left of one.
   Delete "$INSTDIR\Vorlek-*-setup.exe"
-  Delete "$INSTDIR\Vorlek-*-setup.exe.part"
+  Delete "$INSTDIR\Vorlek-*-setup.exe.*"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
