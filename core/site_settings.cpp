@@ -1,7 +1,6 @@
 // The settings file: decoding, the [sites] section, and the test of each address.
 #include "core/site_settings.h"
 
-#include <cctype>
 #include <cstdint>
 #include <optional>
 
@@ -131,7 +130,8 @@ bool IsAuthority(std::string_view authority) {
     size_t close = authority.find(']');
     if (close == std::string_view::npos || close == 1) return false;
     for (char c : authority.substr(1, close - 1))
-      if (!(std::isxdigit(uint8_t(c)) || c == ':' || c == '.')) return false;
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.'))
+        return false;
     host = authority.substr(0, close + 1);
     std::string_view rest = authority.substr(close + 1);
     if (!rest.empty() && (rest[0] != ':' || rest.size() == 1)) return false;
