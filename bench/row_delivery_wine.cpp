@@ -92,7 +92,8 @@ bool Run() {
 
   std::wstring folder = ScratchDir(L"bench-row-delivery");
   if (!FileCopy(BuildPath(L"main\\Vorlek.exe"), PathJoin(folder, L"Vorlek.exe")) ||
-      !FileCopy(BuildPath(L"worker\\Sarvik.exe"), PathJoin(folder, L"Sarvik.exe")))
+      !FileCopy(BuildPath(L"worker\\Sarvik.exe"), PathJoin(folder, L"Sarvik.exe")) ||
+      !FileCopy(BuildPath(L"main\\Vorlek.ini"), PathJoin(folder, L"Vorlek.ini")))
     return Fail("cannot copy the programs");
   Process vorlek = ProcessLaunch(PathJoin(folder, L"Vorlek.exe"));
   HWND form = vorlek ? WindowWait({.cls = L"VorlekForm1", .pid = vorlek.Pid(), .visible_only = true}, 30s) : nullptr;

@@ -37,7 +37,8 @@ bool Run() {
   std::wstring client = PathJoin(folder, L"BaiduYunGuanjia.exe");
   if (!FileCopy(BuildPath(L"standins\\client\\BaiduYunGuanjia.exe"), client) ||
       !FileCopy(BuildPath(L"main\\Vorlek.exe"), PathJoin(folder, L"Vorlek.exe")) ||
-      !FileCopy(BuildPath(L"worker\\Sarvik.exe"), PathJoin(folder, L"Sarvik.exe")))
+      !FileCopy(BuildPath(L"worker\\Sarvik.exe"), PathJoin(folder, L"Sarvik.exe")) ||
+      !FileCopy(BuildPath(L"main\\Vorlek.ini"), PathJoin(folder, L"Vorlek.ini")))
     return Fail("cannot copy the programs");
   HKEY key = nullptr;
   std::wstring quoted = L"\"" + client + L"\"";

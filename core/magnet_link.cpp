@@ -1,6 +1,7 @@
 #include "core/magnet_link.h"
 
 #include "core/bencode.h"
+#include "core/site_settings.h"
 #include "core/text.h"
 
 namespace core {
@@ -52,14 +53,14 @@ bool IsHexInfoHash(std::string_view hash) {
   return true;
 }
 
-std::optional<std::string> ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash) {
+std::optional<std::string> ConversionServiceAddress(std::string_view makerSiteRoot, std::string_view infoHash) {
   if (!IsHexInfoHash(infoHash)) return std::nullopt;
-  return "http://" + std::string(makerHost) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" +
+  return std::string(makerSiteRoot) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" +
          std::string(infoHash);
 }
 
-bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerHost) {
-  return documentAddress.find(std::string(makerHost) + "/downclient.asp?") != std::string_view::npos;
+bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerSiteRoot) {
+  return documentAddress.find(std::string(WithoutScheme(makerSiteRoot)) + "/downclient.asp?") != std::string_view::npos;
 }
 
 bool IsConversionAnswer(std::string_view bodyText) { return CountCodePoints(bodyText) == kConversionAnswerLength; }

@@ -30,11 +30,12 @@ std::string MagnetInfoHash(std::string_view link);
 // the test above can carry whole, and the only one that goes into an address or a file name.
 bool IsHexInfoHash(std::string_view hash);
 
-// "http://<host>/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a<hash>"; nothing unless the hash
-// is 40 hex digits, so nothing else of a link ever reaches the service's address.
-std::optional<std::string> ConversionServiceAddress(std::string_view makerHost, std::string_view infoHash);
-// Whether a loaded document is the conversion service's answer page.
-bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerHost);
+// "<maker site root>/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a<hash>"; nothing unless the
+// hash is 40 hex digits, so nothing else of a link ever reaches the service's address.
+std::optional<std::string> ConversionServiceAddress(std::string_view makerSiteRoot, std::string_view infoHash);
+// Whether a loaded document is the conversion service's answer page: its address holds the maker
+// site's host (and path prefix) followed by "/downclient.asp?".
+bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerSiteRoot);
 // The answer names a .torrent file when its body text has exactly 75 characters.
 bool IsConversionAnswer(std::string_view bodyText);
 

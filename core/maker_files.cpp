@@ -8,6 +8,8 @@
 
 namespace core {
 
+const int kRunningVersion = VORLEK_VERSION_NUMBER;
+
 std::optional<UpdateOffer> ReadUpdateOffer(std::string_view versionFile) {
   if (versionFile.size() < 2 || versionFile.front() != '*' || versionFile.back() != '*') return std::nullopt;
   const std::vector<std::string> fields = SplitAt(versionFile.substr(1, versionFile.size() - 2), '@');

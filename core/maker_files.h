@@ -8,7 +8,7 @@
 namespace core {
 
 // The version number of this program, compared with the version file's.
-inline constexpr int kRunningVersion = 1100;
+extern const int kRunningVersion;  // from the build's version setting
 
 // The pieces refused when the maker's list cannot be had.
 inline constexpr std::string_view kDefaultKeywordBlacklist = "露点@走光@性爱@法轮@偷拍@成人区@淫乱@颠覆@枪支@假币@性交";

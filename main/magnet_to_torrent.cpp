@@ -11,6 +11,7 @@
 #include "main/web_fetch.h"
 #include "shared/controls.h"
 #include "shared/handles.h"
+#include "shared/site_settings.h"
 #include "shared/wide.h"
 
 namespace {
@@ -64,7 +65,7 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
   // A link of the accepted length whose last 40 characters are no hex hash (a parameter or a
   // fragment among them) names no torrent: it gets the format message too.
   const std::string infoHash = core::MagnetInfoHash(link);
-  const std::optional<std::string> serviceAddress = core::ConversionServiceAddress(VORLEK_MAKER_HOST, infoHash);
+  const std::optional<std::string> serviceAddress = core::ConversionServiceAddress(Sites().makerSiteRoot, infoHash);
   if (!core::IsAcceptedMagnetLink(link) || !serviceAddress) {
     ShowMessage(form.window, L"磁力链接：\"" + Widen(link) + L"\"格式不正确！", kProductTitle);
     return;
@@ -81,7 +82,7 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
 
 void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
   if (!done.topLevel) return;
-  if (core::IsConversionServicePage(done.url, VORLEK_MAKER_HOST)) {
+  if (core::IsConversionServicePage(done.url, Sites().makerSiteRoot)) {
     const std::string answer = form.webBrowser4->BodyText();
     const std::string path = form.torrentSavePath;
     if (core::IsConversionAnswer(answer)) {

@@ -6,8 +6,9 @@
 #include "main/form_events.h"
 #include "main/web_fetch.h"
 #include "shared/internet_explorer.h"
+#include "shared/site_settings.h"
 
-std::string MakerAddress(const std::string& path) { return std::string("http://") + VORLEK_MAKER_HOST + path; }
+std::string MakerAddress(const std::string& path) { return Sites().makerSiteRoot + path; }
 
 void LoadKeywordBlacklist(Form& form) {
   form.keywordBlacklist = core::AcceptBlacklist(FetchUrlText(MakerAddress("/mirtel/black.txt"), kMakerTextFetchLimit));

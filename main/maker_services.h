@@ -16,5 +16,5 @@ void LoadKeywordBlacklist(Form& form);
 // Starts loading a statistics page ("tj.html", "tj2.html", "tj3.html") without waiting for it.
 void HitStatisticsPage(Form& form, const std::string& page);
 
-// "http://" + the maker's host + path.
+// The maker site's root address (from the settings) + path.
 std::string MakerAddress(const std::string& path);

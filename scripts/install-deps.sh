@@ -9,7 +9,7 @@ packages=(
   wine wine64 xvfb xauth fonts-wqy-microhei
   googletest libgtest-dev libbenchmark-dev
   libsqlite3-dev libssl-dev libcpp-httplib-dev libgumbo-dev zlib1g-dev pkg-config
-  osslsigncode x11-apps x11-utils imagemagick
+  osslsigncode nsis zip x11-apps x11-utils imagemagick
   python3-html5lib
   iproute2 util-linux
 )

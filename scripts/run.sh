@@ -14,7 +14,12 @@ scripts/sites.sh start build/native
 export VORLEK_BUILD_DIR=$top/build/win
 source scripts/wine-env.sh
 scripts/wine-prefix.sh
-vorlek=build/win/main/Vorlek.exe
+# The two programs side by side, as installed, with a settings file that points them at the
+# stand-ins.
+mkdir -p build/run
+cp build/win/main/Vorlek.exe build/win/worker/Sarvik.exe build/run/
+cp tests/e2e/Vorlek.ini build/run/Vorlek.ini
+vorlek=build/run/Vorlek.exe
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "opening Vorlek on $DISPLAY (close its window to end)"

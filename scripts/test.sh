@@ -24,6 +24,10 @@ sanitized_unit_tests() {
 brief_fuzzing() {
   VORLEK_JOBS=1 scripts/build.sh fuzz && scripts/fuzz-brief.sh build/fuzz
 }
+# The installer, update and uninstall tests install signed test releases made by release.sh.
+test_releases() {
+  scripts/test-releases.sh build/win/e2e-release
+}
 end_to_end_tests() {
   scripts/e2e.sh build/win --desktops "${VORLEK_E2E_DESKTOPS:-3}" --sites build/native
 }
@@ -54,6 +58,7 @@ mkdir -p "$logs"
 # The two end-to-end runs go one after the other: they share build/win's ctest tree.
 end_to_end_phases() {
   local status=0
+  run_phase "test releases for the end-to-end tests" test_releases || status=1
   run_phase "end-to-end tests under Wine" end_to_end_tests || status=1
   run_phase "end-to-end tests on a display scaled to 150 %" scaled_end_to_end_tests || status=1
   return $status
@@ -67,5 +72,5 @@ run_phase "native unit tests" native_unit_tests || status=1
 run_phase "unit tests with AddressSanitizer and UBSan" sanitized_unit_tests || status=1
 run_phase "brief fuzzing" brief_fuzzing || status=1
 wait "$e2e" || status=1
-cat "$logs/end_to_end_tests.report" "$logs/scaled_end_to_end_tests.report"
+cat "$logs/test_releases.report" "$logs/end_to_end_tests.report" "$logs/scaled_end_to_end_tests.report"
 exit $status

@@ -5,6 +5,7 @@
 #include "core/click.h"
 #include "shared/dpi.h"
 #include "shared/handles.h"
+#include "shared/site_settings.h"
 #include "shared/wide.h"
 
 void PostClickAt(HWND window, int x, int y) {
@@ -52,4 +53,4 @@ bool IsInstalledClientProgram(const std::string& path) {
   return CompareStringOrdinal(name.c_str(), int(name.size()), L"BaiduYunGuanjia.exe", -1, TRUE) == CSTR_EQUAL;
 }
 
-std::string ClientDownloadPageUrl() { return std::string("https://") + VORLEK_CLOUD_SITE_HOST + "/download?from=header"; }
+std::string ClientDownloadPageUrl() { return Sites().clientDownloadPage; }

@@ -1,5 +1,7 @@
 #include "shared/process.h"
 
+#include <shellapi.h>
+
 #include <vector>
 
 #include "core/worker_protocol.h"
@@ -51,5 +53,18 @@ uint32_t StartProgram(const std::string& applicationPath, const std::string& com
 }
 
 uint32_t StartProgramFile(const std::string& path, int showState) {
-  return StartProgram(path, core::QuoteProgramPath(path), showState);
+  if (uint32_t started = StartProgram(path, core::QuoteProgramPath(path), showState)) return started;
+  // A program that asks for an administrator (our installer does) cannot be created by a process
+  // that is not one; the shell asks the user for consent and starts it.
+  constexpr DWORD kElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from mingw's headers
+  if (GetLastError() != kElevationRequired) return 0;
+  const std::wstring file = Widen(path);
+  SHELLEXECUTEINFOW info = {sizeof info};
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.nShow = showState;
+  if (!ShellExecuteExW(&info) || !info.hProcess) return 0;
+  UniqueHandle process(info.hProcess);
+  return GetProcessId(process.Get());
 }

@@ -6,14 +6,12 @@
 #include "core/url_encoding.h"
 #include "shared/browser.h"
 #include "shared/controls.h"
+#include "shared/site_settings.h"
 #include "worker/modes.h"
 #include "worker/window_messages.h"
 #include "worker/worker_form.h"
 
 namespace {
-
-// Scheme, host and path prefix of the torrent site; its addresses contain "bt".
-constexpr char kTorrentSiteRoot[] = VORLEK_TORRENT_SITE_ROOT;
 
 HWND SlotWindow(const WorkerForm& worker, int slot) { return HwndFromInt32(worker.command.searchHandles[size_t(slot)]); }
 HWND CommitWindow(const WorkerForm& worker) { return HwndFromInt32(worker.command.searchHandles[core::kSlotCount]); }
@@ -46,7 +44,7 @@ class RowSender final : public core::ResultPageVisitor {
       case core::PagerDecision::Kind::kNavigate:
         // The walk goes on over the document it holds; the next page's walk starts when that page
         // completes, which cannot happen before this walk has returned to the message loop.
-        worker_.webBrowser1->Navigate(kTorrentSiteRoot + decision.address);
+        worker_.webBrowser1->Navigate(Sites().torrentSiteRoot + decision.address);
         return true;
       case core::PagerDecision::Kind::kEndSearch:
         EndSearch(worker_);
@@ -73,7 +71,7 @@ void ReadResultPage(WorkerForm& worker) {
 void OpenSearchPage(WorkerForm& worker, const std::string& keyword) {
   // The keyword is one path segment, whatever it holds: "/", "?", "#" or "%" in it cannot lead the
   // browser to another address of the site or elsewhere.
-  worker.webBrowser1->Navigate(core::SearchPageAddress(kTorrentSiteRoot, keyword, 1));
+  worker.webBrowser1->Navigate(core::SearchPageAddress(Sites().torrentSiteRoot, keyword, 1));
 }
 
 void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event) {

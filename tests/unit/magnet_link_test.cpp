@@ -60,7 +60,7 @@ TEST(MagnetLink, ServiceAddressTakesOnlyAHexHash) {
     ASSERT_TRUE(IsAcceptedMagnetLink(c.link)) << c.name;
     const std::string hash = MagnetInfoHash(c.link);
     EXPECT_EQ(IsHexInfoHash(hash), c.converted) << c.name;
-    const std::optional<std::string> address = ConversionServiceAddress("h:1", hash);
+    const std::optional<std::string> address = ConversionServiceAddress("http://h:1", hash);
     EXPECT_EQ(address.has_value(), c.converted) << c.name;
     if (address) {
       EXPECT_EQ(*address, "http://h:1/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + hash);
@@ -91,11 +91,15 @@ TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
 }
 
 TEST(MagnetLink, ServiceAddressAndAnswer) {
-  EXPECT_EQ(ConversionServiceAddress("127.0.0.1:18432", kHash),
+  EXPECT_EQ(*ConversionServiceAddress("http://127.0.0.1:18432", kHash),
             "http://127.0.0.1:18432/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + kHash);
-  EXPECT_TRUE(IsConversionServicePage(*ConversionServiceAddress("h:1", kHash), "h:1"));
-  EXPECT_FALSE(IsConversionServicePage("http://h:1/mirtel/tj.html", "h:1"));
-  EXPECT_FALSE(IsConversionServicePage("http://other/downclient.asp?url=x", "h:1"));
+  EXPECT_EQ(*ConversionServiceAddress("https://h/maker", kHash),
+            "https://h/maker/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + kHash);
+  EXPECT_TRUE(IsConversionServicePage(*ConversionServiceAddress("http://h:1", kHash), "http://h:1"));
+  // The host decides, not the scheme: a redirect from http to https still lands on the service.
+  EXPECT_TRUE(IsConversionServicePage("https://h:1/downclient.asp?url=x", "http://h:1"));
+  EXPECT_FALSE(IsConversionServicePage("http://h:1/mirtel/tj.html", "http://h:1"));
+  EXPECT_FALSE(IsConversionServicePage("http://other/downclient.asp?url=x", "http://h:1"));
   EXPECT_TRUE(IsConversionAnswer(std::string(75, 'a')));
   EXPECT_FALSE(IsConversionAnswer(std::string(74, 'a')));
   EXPECT_FALSE(IsConversionAnswer(std::string(76, 'a')));

@@ -29,6 +29,10 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
   app.folder = ScratchDir(scratchName);
   EXPECT_FALSE(app.folder.empty());
   EXPECT_TRUE(FileCopy(BuildPath(L"main\\Vorlek.exe"), app.folder + L"\\Vorlek.exe"));
+  if (launch.settingsFile)
+    EXPECT_TRUE(FileWriteBytes(app.folder + L"\\Vorlek.ini", *launch.settingsFile));
+  else
+    EXPECT_TRUE(FileCopy(BuildPath(L"main\\Vorlek.ini"), app.folder + L"\\Vorlek.ini"));
   LaunchOptions options;
   options.env = launch.env;
   if (launch.worker == WorkerKind::Recorder || launch.worker == WorkerKind::FakeTransfer) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/result_row.h"
@@ -46,6 +47,9 @@ struct VorlekLaunch {
   WorkerKind worker = WorkerKind::Real;
   std::vector<std::pair<std::wstring, std::wstring>> env;
   bool waitForWindow = true;  // false: the test waits for whatever comes first (an update box…)
+  // The bytes of the Vorlek.ini placed beside the programs; none: the test build's own, which
+  // points at the stand-ins.
+  std::optional<std::string> settingsFile;
 };
 
 // Starts Vorlek from a scratch folder holding Vorlek.exe and the chosen worker; waits until its
