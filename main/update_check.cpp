@@ -70,6 +70,32 @@ bool StartTrustedInstaller(const std::wstring& download, const std::wstring& tar
   return false;
 }
 
+// The user's temporary folder without its closing backslash; empty where the system names none.
+std::wstring UserTempFolder() {
+  wchar_t buffer[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return L"";
+  std::wstring folder(buffer, length);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
+struct InstallerPlace {
+  std::wstring target;    // where the checked installer is moved and started from
+  std::wstring download;  // the download's own file beside it
+};
+
+// The installer goes into the program folder; where that folder is not the user's to write (a copy
+// installed under Program Files, run without administrator rights), into the user's temporary folder.
+std::optional<InstallerPlace> CreateInstallerPlace(const std::string& name) {
+  for (const std::wstring& folder : {Widen(ProgramFolder()), UserTempFolder()}) {
+    if (folder.empty()) continue;
+    const std::wstring target = folder + L"\\" + Widen(name);
+    if (std::optional<std::wstring> download = CreateDownloadFile(target)) return InstallerPlace{target, *download};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool CheckForUpdate(Form& form) {
@@ -79,11 +105,11 @@ bool CheckForUpdate(Form& form) {
   if (ShowMessage(form.window, Widen(offer->message), kProductTitle, MB_OKCANCEL) != IDOK) return false;
   const std::optional<std::string> name = core::InstallerFileName(offer->installerAddress);
   if (!name) return false;
-  const std::wstring target = Widen(ProgramFolder() + "\\" + *name);
-  if (const std::optional<std::wstring> download = CreateDownloadFile(target)) {
-    if (DownloadUrlToFileRetry(offer->installerAddress, Narrow(*download)) && StartTrustedInstaller(*download, target))
+  if (const std::optional<InstallerPlace> place = CreateInstallerPlace(*name)) {
+    if (DownloadUrlToFileRetry(offer->installerAddress, Narrow(place->download)) &&
+        StartTrustedInstaller(place->download, place->target))
       return true;
-    DeleteFileW(download->c_str());
+    DeleteFileW(place->download.c_str());
   }
   ShowMessage(form.window, kDownloadError, kProductTitle);
   return false;
