@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "driver/screenshot.h"
+#include "main/form.h"
 #include "support/save_run.h"
 
 namespace e2e {
@@ -91,6 +93,50 @@ TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
   EXPECT_EQ(CheckMarks(second), std::vector<bool>(4, false));
 }
 
+// Selects a row as a click on it would (the pop-up entry works on the selected row).
+bool SelectRow(const VorlekApp& app, int row) {
+  HWND list = app.ListView();
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  RemoteBuffer buffer(HwndGetProcessId(list), sizeof item);
+  if (!buffer || !buffer.Write(0, &item, sizeof item)) return false;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(buffer.Address()));
+  return (SendMessageW(list, LVM_GETITEMSTATE, WPARAM(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
+  client_ = ClientInstall(L"trust-popup-client");
+  ASSERT_TRUE(ClientRegister(client_.program));
+  clientProcess_ = ClientStart(client_);
+  VorlekApp running = VorlekStart(L"trust-popup-run");
+  VorlekApp single = VorlekStart(L"trust-popup-single");
+  ASSERT_NE(running.form, nullptr);
+  ASSERT_NE(single.form, nullptr);
+  const std::vector<std::wstring> runLinks = {TestMagnet(1, L"run"), TestMagnet(2, L"run"), TestMagnet(3, L"run")};
+  const std::wstring popupLink = TestMagnet(9, L"popup");
+  AddRows(running, runLinks);
+  AddRows(single, {popupLink});
+
+  PressSave(running);
+  ASSERT_TRUE(Confirm(running));
+  ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "run1"}, 30s)) << ClientEvents(client_);
+  ASSERT_TRUE(SelectRow(single, 0));
+  PostMessageW(single.form, WM_COMMAND, kIdMenuSave, 0);
+  EXPECT_TRUE(HwndWaitText(single.Label3(), L"云盘保存：等待其他转存完成", 5s)) << Utf8FromWide(HwndGetText(single.Label3()));
+
+  ASSERT_TRUE(WaitRunEnded(running, 120s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(running, 60s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
+  ASSERT_TRUE(WaitUntil([&] { return ClientJournal(client_).size() >= 4; }, 60s)) << ClientEvents(client_);
+  EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 20s));
+  std::vector<std::wstring> all = runLinks;
+  all.push_back(popupLink);
+  EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(Utf8(all)));
+  // The pop-up entry reports nothing and leaves the label as it found it.
+  EXPECT_EQ(HwndGetText(single.Label3()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.Label3()));
+  EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
+}
+
 TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFailedRows) {
   const std::vector<std::wstring> links = {
       TestMagnet(1, L"plain"),  TestMagnet(2, L"refused"), TestMagnet(3, L"dup"),   TestMagnet(4, L"nobt"),
@@ -102,6 +148,8 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 170s)) << ClientEvents(client_);
+  ASSERT_NE(DialogWait(L"Vorlek", app_.process.Pid(), 20s), nullptr);
+  ScreenSavePng(L"transfer-mixed-summary.png");
   const std::wstring summary = AnswerSummary(app_);
   const std::vector<std::string> journal = ClientJournal(client_);
   KeepArtifact(L"transfer-mixed-summary.txt", Utf8FromWide(summary));
