@@ -43,9 +43,7 @@ std::string JournalText(const std::vector<std::string>& journal) {
 using TransferTrust = SaveTest;
 
 TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
-  client_ = ClientInstall(L"trust-two-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-two"));
   VorlekApp first = VorlekStart(L"trust-two-first");
   VorlekApp second = VorlekStart(L"trust-two-second");
   ASSERT_NE(first.form, nullptr);
@@ -106,9 +104,7 @@ bool SelectRow(const VorlekApp& app, int row) {
 }
 
 TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
-  client_ = ClientInstall(L"trust-popup-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-popup"));
   VorlekApp running = VorlekStart(L"trust-popup-run");
   VorlekApp single = VorlekStart(L"trust-popup-single");
   ASSERT_NE(running.form, nullptr);
@@ -176,9 +172,7 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
 }
 
 TEST_F(TransferTrust, AWorkerThatEndsAtOnceCostsTheRunNoWait) {
-  client_ = ClientInstall(L"trust-exit-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-exit"));
   app_ = VorlekStart(L"trust-exit-app",
                      {.worker = WorkerKind::FakeTransfer, .env = {{L"VORLEK_FAKE_EXIT_AT_ONCE", L"1"}}});
   ASSERT_NE(app_.form, nullptr);
@@ -208,9 +202,7 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
   ASSERT_NE(idle.form, nullptr);
   const milliseconds idleClose = TimeToCloseProgram(idle);
 
-  client_ = ClientInstall(L"trust-close-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-close"));
   app_ = VorlekStart(L"trust-close-app", {.worker = WorkerKind::FakeTransfer,
                                           .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}});
   ASSERT_NE(app_.form, nullptr);
@@ -230,9 +222,7 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
 }
 
 TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder) {
-  client_ = ClientInstall(L"trust-notemp-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-notemp"));
   const std::wstring tmp = ScratchDir(L"trust-notemp-tmp");
   app_ = VorlekStart(L"trust-notemp-app",
                      {.worker = WorkerKind::FakeTransfer,
@@ -248,9 +238,7 @@ TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder
 }
 
 TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) {
-  client_ = ClientInstall(L"trust-unwritable-client");
-  ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_);
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-unwritable"));
   app_ = VorlekStart(L"trust-unwritable-app",
                      {.worker = WorkerKind::FakeTransfer,
                       .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L"C:\\no-such-folder\\deeper\\"}}});

@@ -93,11 +93,15 @@ void SaveTest::TearDown() {
   ExchangeRemove();
 }
 
-void SaveTest::StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,
-                          const std::vector<std::wstring>& links) {
+void SaveTest::StartClient(const std::wstring& name, const std::vector<std::wstring>& switches) {
   client_ = ClientInstall(name + L"-client");
   ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_, clientSwitches);
+  clientProcess_ = ClientStart(client_, switches);
+}
+
+void SaveTest::StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,
+                          const std::vector<std::wstring>& links) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(name, clientSwitches));
   app_ = VorlekStart(name + L"-app");
   ASSERT_NE(app_.form, nullptr);
   AddRows(app_, links);

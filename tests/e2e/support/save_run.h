@@ -50,6 +50,8 @@ class SaveTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Installs and registers the stand-in and starts it with these switches.
+  void StartClient(const std::wstring& name, const std::vector<std::wstring>& switches = {});
   // Installs and registers the stand-in, starts it with these switches, starts Vorlek with the
   // real worker and gives it these rows.
   void StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,
