@@ -91,6 +91,33 @@ TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
   EXPECT_EQ(CheckMarks(second), std::vector<bool>(4, false));
 }
 
+TEST_F(TransferTrust, AStopPressEndsTheWaitForTheTurnAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-stop-waiting"));
+  VorlekApp first = VorlekStart(L"trust-stop-waiting-first");
+  VorlekApp second = VorlekStart(L"trust-stop-waiting-second");
+  ASSERT_NE(first.form, nullptr);
+  ASSERT_NE(second.form, nullptr);
+  AddRows(first, {TestMagnet(1, L"first"), TestMagnet(2, L"first"), TestMagnet(3, L"first")});
+  AddRows(second, {TestMagnet(11, L"second"), TestMagnet(12, L"second")});
+
+  PressSave(first);
+  ASSERT_TRUE(Confirm(first));
+  ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "first1"}, 30s)) << ClientEvents(client_);
+  PressSave(second);
+  ASSERT_TRUE(Confirm(second));
+  ASSERT_TRUE(HwndWaitText(second.Label3(), std::wstring(L"文件转存进度：1/2") + kWaitingForTurn, 10s))
+      << Utf8FromWide(HwndGetText(second.Label3()));
+
+  PressSave(second);
+  EXPECT_EQ(AnswerSummary(second, 3s), ExpectedSummary(RunEnd::Stopped, {}, 2));
+  EXPECT_EQ(HwndGetText(second.Label3()), L"文件转存进度：2/2");
+  EXPECT_EQ(CheckMarks(second), std::vector<bool>(2, true));
+
+  ASSERT_TRUE(WaitRunEnded(first, 90s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(first, 30s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
+  for (const std::string& line : ClientJournal(client_)) EXPECT_EQ(line.find("second"), std::string::npos) << line;
+}
+
 // Selects a row as a click on it would (the pop-up entry works on the selected row).
 bool SelectRow(const VorlekApp& app, int row) {
   HWND list = app.ListView();
