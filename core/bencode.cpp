@@ -70,7 +70,7 @@ class Reader {
  public:
   enum class Token { Integer, String, Key, List, Dict, End };
 
-  explicit Reader(std::string_view in) : in_(in) {}
+  explicit Reader(std::string_view in, DictKeys keys = DictKeys::Sorted) : in_(in), keys_(keys) {}
 
   // The next token: a value, a dictionary's key, or the end of the innermost open container.
   bool Next(std::string& error) {
@@ -90,7 +90,7 @@ class Reader {
       if (top.dict && top.keyExpected) {
         if (!IsDigit(c)) return Fail(error, "dictionary key is not a string", pos_);
         if (!ReadString(in_, pos_, string_, error)) return false;
-        if (top.hasKey && !(top.lastKey < string_))
+        if (keys_ == DictKeys::Sorted && top.hasKey && !(top.lastKey < string_))
           return Fail(error, top.lastKey == string_ ? "duplicate dictionary key" : "unsorted dictionary key", begin_);
         top.lastKey = string_;
         top.hasKey = true;
@@ -150,6 +150,7 @@ class Reader {
   }
 
   std::string_view in_;
+  DictKeys keys_;
   size_t pos_ = 0;
   size_t begin_ = 0;
   bool readOne_ = false;
@@ -159,9 +160,10 @@ class Reader {
   std::string_view string_;
 };
 
-// Reads the whole input once: whether it is one strict bencode value and nothing else.
-bool Validate(std::string_view in, std::string& error) {
-  Reader reader(in);
+// Reads the whole input once: whether it is one strict bencode value and nothing else (with
+// DictKeys::AsWritten, strict but for the order and uniqueness of dictionary keys).
+bool Validate(std::string_view in, std::string& error, DictKeys keys = DictKeys::Sorted) {
+  Reader reader(in, keys);
   while (!reader.Finished())
     if (!reader.Next(error)) return false;
   return true;
@@ -282,9 +284,9 @@ bool ReadInfo(Reader& reader, InfoFields& fields, TorrentSummary* out, int64_t& 
 }
 
 // Reads a torrent in two passes over the bytes and builds no tree: the first checks the whole
-// input, the second takes the info dictionary's fields. The file list is kept only when `out` asks
-// for it; memory is then the entries' paths, otherwise nothing that grows with the input.
-bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, bool keepFiles, std::string& error) {
+// input, the second takes the info dictionary's fields. Memory beyond the input is the entries'
+// paths.
+bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, std::string& error) {
   if (!Validate(torrent, error)) return false;
   Reader reader(torrent);
   if (NextValue(reader) != Reader::Token::Dict) return Refuse(error, "top level is not a dictionary");
@@ -300,7 +302,7 @@ bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, bool keepFi
     }
     haveInfo = true;
     summary.info_begin = reader.begin();
-    if (!ReadInfo(reader, fields, keepFiles ? &summary : nullptr, total, error)) return false;
+    if (!ReadInfo(reader, fields, &summary, total, error)) return false;
     summary.info_end = reader.pos();
   }
   if (!haveInfo) return Refuse(error, "no \"info\" dictionary");
@@ -315,7 +317,7 @@ bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, bool keepFi
   if (fields.length) {
     if (*fields.length < 0) return Refuse(error, "negative length");
     summary.total_length = *fields.length;
-    if (keepFiles) summary.files.push_back(TorrentFileEntry{summary.name, *fields.length});
+    summary.files.push_back(TorrentFileEntry{summary.name, *fields.length});
   } else if (fields.hasFiles) {
     summary.total_length = total;
   } else {
@@ -401,9 +403,9 @@ std::string EncodeBencode(const BencodeValue& value) {
   return out;
 }
 
-bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::string& error) {
-  if (!Validate(torrent, error)) return false;
-  Reader reader(torrent);
+bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::string& error, DictKeys keys) {
+  if (!Validate(torrent, error, keys)) return false;
+  Reader reader(torrent, keys);
   if (NextValue(reader) != Reader::Token::Dict) return Refuse(error, "top level is not a dictionary");
   std::string_view key;
   while (NextKey(reader, key)) {
@@ -421,16 +423,17 @@ bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::str
 
 bool ReadTorrentSummary(std::string_view torrent, TorrentSummary& out, std::string& error) {
   TorrentSummary summary;
-  if (!CheckTorrent(torrent, summary, true, error)) return false;
+  if (!CheckTorrent(torrent, summary, error)) return false;
   out = std::move(summary);
   return true;
 }
 
 std::optional<std::pair<size_t, size_t>> TorrentInfoSpan(std::string_view torrent) {
-  TorrentSummary summary;
+  size_t begin = 0;
+  size_t end = 0;
   std::string error;
-  if (!CheckTorrent(torrent, summary, false, error)) return std::nullopt;
-  return std::make_pair(summary.info_begin, summary.info_end);
+  if (!FindInfoSpan(torrent, begin, end, error, DictKeys::AsWritten)) return std::nullopt;
+  return std::make_pair(begin, end);
 }
 
 }  // namespace core

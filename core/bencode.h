@@ -43,9 +43,15 @@ bool DecodeBencode(std::string_view input, BencodeValue& out, std::string& error
 // The strict encoding of a value: what DecodeBencode read, byte for byte.
 std::string EncodeBencode(const BencodeValue& value);
 
+// Whether dictionary keys must stand in sorted order, each once. Files in the wild break the rule;
+// where a hash of the bytes as they stand decides, keys are taken as written (the first "info"
+// key is the one that counts).
+enum class DictKeys { Sorted, AsWritten };
+
 // The byte span [begin, end) of the top-level "info" dictionary's value: the bytes whose SHA-1
 // is the torrent's info hash. The whole input must be valid bencode with a dictionary on top.
-bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::string& error);
+bool FindInfoSpan(std::string_view torrent, size_t& begin, size_t& end, std::string& error,
+                  DictKeys keys = DictKeys::Sorted);
 
 struct TorrentFileEntry {
   std::string path;  // path elements joined with "/"
@@ -67,8 +73,10 @@ struct TorrentSummary {
 // memory beyond the input is the summary itself.
 bool ReadTorrentSummary(std::string_view torrent, TorrentSummary& out, std::string& error);
 
-// The info dictionary's span [begin, end) in a file that ReadTorrentSummary would accept; nothing
-// otherwise. Memory does not grow with the input.
+// The info dictionary's span [begin, end) as a downloaded torrent is checked against a magnet
+// link's hash: the file must decode as bencode (keys as written) with an info dictionary on top;
+// what the dictionary holds is for the hash to judge. Nothing otherwise. Memory does not grow
+// with the input.
 std::optional<std::pair<size_t, size_t>> TorrentInfoSpan(std::string_view torrent);
 
 }  // namespace core

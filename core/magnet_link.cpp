@@ -23,6 +23,20 @@ size_t OffsetOfCharacter(std::string_view text, size_t count) {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+
+bool IsAsciiWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  for (;;) {
+    if (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
+    else if (!text.empty() && IsAsciiWhiteSpace(text.back())) text.remove_suffix(1);
+    else if (text.starts_with(kIdeographicSpace)) text.remove_prefix(kIdeographicSpace.size());
+    else if (text.ends_with(kIdeographicSpace)) text.remove_suffix(kIdeographicSpace.size());
+    else return text;
+  }
+}
+
 }  // namespace
 
 std::string DropLeadingCharacters(std::string_view text, size_t count) {
@@ -32,8 +46,9 @@ std::string DropLeadingCharacters(std::string_view text, size_t count) {
 std::string LinkFromRowBox(std::string_view boxText) { return DropLeadingCharacters(boxText, 5); }
 
 std::string LinkFromPastedBox(std::string_view boxText) {
-  if (boxText.substr(0, 10) == "magnet:?xt") return std::string(boxText);
-  return DropLeadingCharacters(boxText, 5);
+  const std::string_view text = TrimWhiteSpace(boxText);
+  if (text.substr(0, 10) == "magnet:?xt") return std::string(text);
+  return std::string(TrimWhiteSpace(DropLeadingCharacters(text, 5)));
 }
 
 bool IsAcceptedMagnetLink(std::string_view link) {

@@ -18,8 +18,10 @@ std::string DropLeadingCharacters(std::string_view text, size_t count);
 
 // The link in the row's magnet box: the box's text without its label "磁力链接：".
 std::string LinkFromRowBox(std::string_view boxText);
-// The link pasted into the converter box: the whole text when it starts with "magnet:?xt",
-// otherwise the text without its first five characters (a link copied together with its label).
+// The link pasted into the converter box, without the white space around it (blanks, tabs, line
+// breaks, ideographic spaces: invisible in the box): the whole text when it starts with
+// "magnet:?xt", otherwise the text without its first five characters (a link copied together
+// with its label).
 std::string LinkFromPastedBox(std::string_view boxText);
 
 // Exactly 60 characters holding "magnet:?xt=urn:btih" (case-sensitive): the plain info-hash form.
@@ -39,8 +41,9 @@ bool IsConversionServicePage(std::string_view documentAddress, std::string_view 
 // The answer names a .torrent file when its body text has exactly 75 characters.
 bool IsConversionAnswer(std::string_view bodyText);
 
-// The bytes of a downloaded .torrent file whose SHA-1 is its info hash: the info dictionary of a
-// file that is a well-formed torrent (ReadTorrentSummary); nothing for anything else.
+// The bytes of a downloaded .torrent file whose SHA-1 is its info hash: the top-level "info"
+// dictionary of a file that decodes as bencode; nothing for anything else. Key order and the
+// fields inside are not judged: the hash of these bytes against the link's is the check.
 std::optional<std::string_view> TorrentInfoBytes(std::string_view torrent);
 
 // Whether two info hashes in hex are the same, whatever the case of their letters.

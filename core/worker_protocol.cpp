@@ -109,11 +109,4 @@ bool SlotIntake::OnSlotWritten(int slot, std::string_view text) {
   return true;
 }
 
-TransferReaction ReactionToResult(std::string_view resultValue) {
-  if (resultValue == "client6") return TransferReaction::QuotaReached;
-  if (resultValue == "client1") return TransferReaction::ClientNotRunning;
-  if (resultValue == kClientNotInstalled) return TransferReaction::ClientNotInstalled;
-  return TransferReaction::GoOn;
-}
-
 }  // namespace core

@@ -80,8 +80,4 @@ class SlotIntake {
   int slotsWrittenSinceCommit_ = 0;
 };
 
-// The main program's reaction to the value of "err" after a transfer worker has gone.
-enum class TransferReaction { GoOn, QuotaReached, ClientNotRunning, ClientNotInstalled };
-TransferReaction ReactionToResult(std::string_view resultValue);
-
 }  // namespace core

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/worker_protocol.h"
+#include "main/taskbar_progress.h"
 #include "shared/browser.h"
 #include "shared/handles.h"
 
@@ -96,10 +97,12 @@ struct Form {
   std::string torrentSavePath;
   std::string torrentInfoHash;  // the link's hash, which the downloaded file must carry
   int32_t saveStopRequested = 0;
-  // True from the press that starts a save run until that run has ended, its wait for a stopped
-  // run's last worker included: a press meanwhile starts nothing, so only one run at a time uses
-  // the exchange file.
-  bool saveCommandBusy = false;
+  // What the save command is doing, from the press that starts a run until that run has ended
+  // (its wait for a stopped run's last worker included), or while the pop-up entry's single worker
+  // runs. A press meanwhile starts nothing, so this window never runs two transfers at once.
+  enum class SaveActivity { Idle, Run, SingleRow };
+  SaveActivity saveActivity = SaveActivity::Idle;
+  TaskbarProgress taskbar;
 
   core::SlotIntake slotIntake;
   bool clearingEndMarker = false;

@@ -76,6 +76,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       PostQuitMessage(0);
       return 0;
     default:
+      if (message == TaskbarProgress::ButtonCreatedMessage()) {
+        form->taskbar.OnButtonCreated(hwnd);
+        return 0;
+      }
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }

@@ -35,13 +35,6 @@ int LvAppendRow(HWND list, const std::wstring& text) {
   return int(SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&item)));
 }
 
-void LvSetChecked(HWND list, int row, bool checked) {
-  LVITEMW item = {};
-  item.stateMask = LVIS_STATEIMAGEMASK;
-  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
-}
-
 }  // namespace
 
 std::wstring LvGetCellText(HWND list, int row, int column) {
@@ -58,6 +51,13 @@ std::wstring LvGetCellText(HWND list, int row, int column) {
     }
     text.resize(text.size() * 2);
   }
+}
+
+void LvSetChecked(HWND list, int row, bool checked) {
+  LVITEMW item = {};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
 }
 
 bool LvIsChecked(HWND list, int row) {

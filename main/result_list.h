@@ -16,3 +16,4 @@ int ResultRowCount(const Form& form);
 // Rows and columns count from 0 here.
 std::wstring LvGetCellText(HWND list, int row, int column);
 bool LvIsChecked(HWND list, int row);
+void LvSetChecked(HWND list, int row, bool checked);

@@ -33,6 +33,12 @@ void StopSearchWorker(Form& form) {
 }
 
 void OnSearchButton(Form& form) {
+  // A new search would clear the list a save run is working through and bring in checked rows
+  // the user never chose; the list also shows which rows the run left to retry.
+  if (form.saveActivity == Form::SaveActivity::Run && HwndGetTextW(form.command11) == kSearchIdleCaption) {
+    ShowMessage(form.window, L"正在保存到网盘，请等保存结束或停止保存后再搜索！", kProductTitle);
+    return;
+  }
   const bool searchRunning = HwndGetTextW(form.command11) != kSearchIdleCaption;
   const std::string keyword = HwndGetText(form.wordText);
   const std::string folder = ProgramFolder();

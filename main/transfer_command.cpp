@@ -2,13 +2,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "core/random_int.h"
+#include "core/transfer_outcome.h"
 #include "core/worker_protocol.h"
 #include "main/client_check.h"
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/maker_services.h"
 #include "main/result_list.h"
+#include "main/transfer_turn.h"
 #include "shared/controls.h"
 #include "shared/exchange_file.h"
 #include "shared/process.h"
@@ -16,21 +22,182 @@
 #include "shared/wide.h"
 
 namespace {
+
 constexpr wchar_t kQuotaMessage[] = L"百度云盘已达转存上限，请换帐号重试，或明天再来！";
 constexpr wchar_t kClientNotRunningMessage[] = L"百度云盘客户端没有开启！";
-}  // namespace
+constexpr wchar_t kConfirmSave[] = L"是否确认在当前网盘保存文件";
+constexpr wchar_t kWorkerDidNotStart[] = L"无法启动转存程序 Sarvik.exe，请检查程序文件是否完整！";
+constexpr wchar_t kExchangeFileUnwritable[] = L"无法写入临时文件，转存已停止。请检查临时文件夹是否存在并可以写入：\n";
+constexpr wchar_t kTransferBusy[] = L"正在转存，请等当前转存结束后再试！";
+constexpr wchar_t kSingleRowWaiting[] = L"云盘保存：等待其他转存完成";
+constexpr wchar_t kProgressPrefix[] = L"文件转存进度：";
+constexpr wchar_t kWaitingForTurn[] = L"（等待其他转存完成）";
 
-// Starts one transfer worker for a magnet link; returns its process id, 0 when it could not start.
-uint32_t StartTransferWorker(Form& form, const std::string& link) {
+// A worker ends on its own 13-second limit, except while it waits for the user's answer about a
+// missing client ("yun" then holds a value). One that outlives this without that answer pending
+// is no longer waited for.
+constexpr DWORD kWorkerWaitLimitMs = 100000;
+// How often the wait looks at "yun"; the worker's end wakes it at once whatever this is.
+constexpr DWORD kWorkerWaitSliceMs = 1000;
+
+// Marks what the save command is doing until the scope ends.
+class ActivityWhileAlive {
+ public:
+  ActivityWhileAlive(Form& form, Form::SaveActivity activity) : form_(form) { form_.saveActivity = activity; }
+  ~ActivityWhileAlive() { form_.saveActivity = Form::SaveActivity::Idle; }
+  ActivityWhileAlive(const ActivityWhileAlive&) = delete;
+  ActivityWhileAlive& operator=(const ActivityWhileAlive&) = delete;
+
+ private:
+  Form& form_;
+};
+
+std::wstring ProgressText(int done, int of) {
+  return kProgressPrefix + std::to_wstring(done) + L"/" + std::to_wstring(of);
+}
+
+void EndRun(Form& form) { HwndSetText(form.command12, std::wstring(kSaveIdleCaption)); }
+
+// Starts one transfer worker for a magnet link; an empty handle when it could not start.
+UniqueHandle StartTransferWorker(Form& form, const std::string& link) {
   std::string folder = ProgramFolder();
   std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  return StartProgram(worker, core::BuildTransferCommandLine(folder, link, HwndToInt32(form.text1)), SW_SHOWMINIMIZED);
+  return StartProcess(worker, core::BuildTransferCommandLine(folder, link, HwndToInt32(form.text1)), SW_SHOWMINIMIZED);
 }
+
+enum class WorkerWait { Ended, Outlived, Ending };
+
+// Waits until the worker process has ended; its window has then gone too.
+WorkerWait WaitForTransferWorker(HANDLE worker) {
+  DWORD counted = GetTickCount();
+  for (;;) {
+    switch (WaitForObjectWithEvents(worker, kWorkerWaitSliceMs)) {
+      case WaitEnd::Signalled:
+      case WaitEnd::Abandoned: return WorkerWait::Ended;
+      case WaitEnd::Ending: return WorkerWait::Ending;
+      case WaitEnd::TimedOut: break;
+    }
+    if (!ReadExchangeValue(core::kKeyClientMissing).empty()) counted = GetTickCount();
+    if (GetTickCount() - counted >= kWorkerWaitLimitMs) return WorkerWait::Outlived;
+  }
+}
+
+// "yun" is cleared with the others so that only this worker's report of a missing client ends
+// the run, not one left by an earlier check.
+bool ClearExchangeKeys() {
+  return WriteExchangeValue(core::kKeyResult, "") && WriteExchangeValue(core::kKeyWorkerWindow, "") &&
+         WriteExchangeValue(core::kKeyClientMissing, "");
+}
+
+// One link through one worker, in this session's turn: clear the keys, start the worker, wait for
+// its end, read its result. Nothing when no worker ran: the turn was given up or the program is
+// ending.
+std::optional<core::RowOutcome> TransferLink(Form& form, const std::string& link,
+                                             const std::function<void()>& onWaitingForTurn,
+                                             const std::function<bool()>& giveUp) {
+  TransferTurn turn;
+  if (turn.Take(onWaitingForTurn, giveUp) != TurnWait::Taken) return std::nullopt;
+  if (!ClearExchangeKeys()) return core::RowOutcome::ExchangeFileUnwritable;
+  UniqueHandle worker = StartTransferWorker(form, link);
+  if (!worker) return core::RowOutcome::WorkerNotStarted;
+  if (WaitForTransferWorker(worker.Get()) == WorkerWait::Ending) return std::nullopt;
+
+  core::RowOutcome outcome = core::OutcomeOfResult(ReadExchangeValue(core::kKeyResult));
+  if (outcome != core::RowOutcome::QuotaReached && outcome != core::RowOutcome::ClientNotRunning &&
+      ReadExchangeValue(core::kKeyClientMissing) == core::kClientNotInstalled) {
+    WriteExchangeValue(core::kKeyResult, "");
+    WriteExchangeValue(core::kKeyClientMissing, "");
+    outcome = core::RowOutcome::ClientNotInstalled;
+  }
+  return outcome;
+}
+
+// The message an outcome that ends the run shows before the summary; none for a missing client,
+// whose worker has already told the user.
+void TellWhyRunEnded(Form& form, core::RowOutcome outcome) {
+  switch (outcome) {
+    case core::RowOutcome::QuotaReached: ShowMessage(form.window, kQuotaMessage, kProductTitle); break;
+    case core::RowOutcome::ClientNotRunning: ShowMessage(form.window, kClientNotRunningMessage, kProductTitle); break;
+    case core::RowOutcome::WorkerNotStarted:
+      ShowMessage(form.window, kWorkerDidNotStart, kProductTitle, MB_OK | MB_ICONERROR);
+      break;
+    case core::RowOutcome::ExchangeFileUnwritable:
+      ShowMessage(form.window, kExchangeFileUnwritable + Widen(ExchangeFilePath()), kProductTitle,
+                  MB_OK | MB_ICONERROR);
+      break;
+    default: break;
+  }
+}
+
+int CheckedRowsFrom(Form& form, int firstRow, int lastRow) {
+  int rows = 0;
+  for (int row = firstRow; row <= lastRow; ++row) rows += LvIsChecked(form.listView1, row - 1) ? 1 : 0;
+  return rows;
+}
+
+void RunSave(Form& form) {
+  form.saveStopRequested = 0;
+  HwndSetText(form.command12, std::wstring(kSaveRunningCaption));
+  core::TransferTally tally;
+  core::RunEnd end = core::RunEnd::AllRowsDone;
+  // Rows a search adds meanwhile are not visited; a new search cannot start while the run lasts.
+  const int bound = ResultRowCount(form);
+  int row = 1;
+  for (; row <= bound && row <= ResultRowCount(form); ++row) {
+    if (!LvIsChecked(form.listView1, row - 1)) continue;
+    const std::wstring progress = ProgressText(row, ResultRowCount(form));
+    HwndSetText(form.label3, progress);
+    form.taskbar.Show(row - 1, bound);
+    if (form.saveStopRequested == 1) break;
+    std::optional<core::RowOutcome> outcome = TransferLink(
+        form, Narrow(LvGetCellText(form.listView1, row - 1, kMagnetColumn)),
+        [&] { HwndSetText(form.label3, progress + kWaitingForTurn); },
+        [&] { return form.saveStopRequested == 1; });
+    if (ProgramIsEnding()) return;  // the window has gone: nobody is left to tell
+    HwndSetText(form.label3, progress);
+    if (!outcome) break;  // stopped while waiting for the turn
+    tally.Add(*outcome);
+    if (!core::OutcomeKeepsRowChecked(*outcome)) LvSetChecked(form.listView1, row - 1, false);
+    if (core::OutcomeEndsRun(*outcome)) {
+      end = core::RunEnd::Aborted;
+      EndRun(form);
+      form.taskbar.Error();
+      TellWhyRunEnded(form, *outcome);
+      ++row;
+      break;
+    }
+  }
+  const int lastRow = std::min(bound, ResultRowCount(form));
+  if (end != core::RunEnd::Aborted && row <= lastRow) {
+    end = core::RunEnd::Stopped;
+    const int count = ResultRowCount(form);
+    HwndSetText(form.label3, ProgressText(count, count));
+  }
+  tally.SetNotReached(CheckedRowsFrom(form, row, lastRow));
+  EndRun(form);
+  if (tally.Rows() > 0 || end != core::RunEnd::AllRowsDone)
+    ShowMessage(form.window, Widen(tally.Summary(end)), kProductTitle,
+                MB_OK | (tally.Failed() > 0 || end != core::RunEnd::AllRowsDone ? MB_ICONWARNING : MB_ICONINFORMATION));
+  form.taskbar.Clear();
+}
+
+}  // namespace
 
 void OnPopMenuSave(Form& form) {
   int row = int(SendMessageW(form.listView1, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
   if (row < 0) return;
-  StartTransferWorker(form, Narrow(LvGetCellText(form.listView1, row, kMagnetColumn)));
+  if (form.saveActivity != Form::SaveActivity::Idle) {
+    // The run or the earlier single row holds this window's turn; a second worker would take the
+    // first's windows in the client.
+    ShowMessage(form.window, kTransferBusy, kProductTitle);
+    return;
+  }
+  ActivityWhileAlive activity(form, Form::SaveActivity::SingleRow);
+  const std::wstring label = HwndGetTextW(form.label3);
+  TransferLink(
+      form, Narrow(LvGetCellText(form.listView1, row, kMagnetColumn)),
+      [&] { HwndSetText(form.label3, std::wstring(kSingleRowWaiting)); }, [] { return false; });
+  if (!ProgramIsEnding()) HwndSetText(form.label3, label);
 }
 
 void OnStatusBoxChanged(Form& form) {
@@ -47,109 +214,15 @@ void OnStatusBoxChanged(Form& form) {
   }
 }
 
-namespace {
-
-constexpr wchar_t kConfirmSave[] = L"是否确认在当前网盘保存文件";
-constexpr wchar_t kWorkerDidNotStart[] = L"无法启动转存程序 Sarvik.exe，请检查程序文件是否完整！";
-constexpr wchar_t kProgressPrefix[] = L"文件转存进度：";
-constexpr int kWorkerWaitPasses = 1000;
-constexpr int kWorkerWaitPauseMs = 100;
-
-// Marks the save command busy from the press that starts a run until that run has ended.
-class BusyWhileAlive {
- public:
-  explicit BusyWhileAlive(bool& busy) : busy_(busy) { busy_ = true; }
-  ~BusyWhileAlive() { busy_ = false; }
-  BusyWhileAlive(const BusyWhileAlive&) = delete;
-  BusyWhileAlive& operator=(const BusyWhileAlive&) = delete;
-
- private:
-  bool& busy_;
-};
-
-void ShowProgress(Form& form, int done, int of) {
-  HwndSetText(form.label3, kProgressPrefix + std::to_wstring(done) + L"/" + std::to_wstring(of));
-}
-
-void EndRun(Form& form) { HwndSetText(form.command12, std::wstring(kSaveIdleCaption)); }
-
-// Waits until the worker's window has gone. Passes before the worker has written its handle
-// pause too, so a slow start is waited for; while "yun" holds a value the pass cap does not run
-// out, since the worker is then waiting for the user's answer about the missing client.
-void WaitForTransferWorker() {
-  for (int pass = 1; pass <= kWorkerWaitPasses; ++pass) {
-    int32_t handle = core::HandleFromField(ReadExchangeValue(core::kKeyWorkerWindow));
-    if (!ReadExchangeValue(core::kKeyClientMissing).empty()) pass = 1;
-    if (handle > 0 && !IsWindow(HwndFromInt32(handle))) return;
-    WaitWithEvents(kWorkerWaitPauseMs);
-  }
-}
-
-enum class RowOutcome { GoOn, EndRun };
-
-// One checked row: a worker of its own, its wait, and the reaction to its result.
-RowOutcome SaveRow(Form& form, int index) {
-  // "yun" is cleared with the others so that only this worker's report of a missing client ends
-  // the run, not one left by an earlier check.
-  WriteExchangeValue(core::kKeyResult, "");
-  WriteExchangeValue(core::kKeyWorkerWindow, "");
-  WriteExchangeValue(core::kKeyClientMissing, "");
-  if (!StartTransferWorker(form, Narrow(LvGetCellText(form.listView1, index, kMagnetColumn)))) {
-    EndRun(form);
-    ShowMessage(form.window, kWorkerDidNotStart, kProductTitle, MB_OK | MB_ICONERROR);
-    return RowOutcome::EndRun;
-  }
-  WaitForTransferWorker();
-
-  switch (core::ReactionToResult(ReadExchangeValue(core::kKeyResult))) {
-    case core::TransferReaction::QuotaReached:
-      EndRun(form);
-      ShowMessage(form.window, kQuotaMessage, kProductTitle);
-      return RowOutcome::EndRun;
-    case core::TransferReaction::ClientNotRunning:
-      EndRun(form);
-      ShowMessage(form.window, kClientNotRunningMessage, kProductTitle);
-      return RowOutcome::EndRun;
-    default: break;
-  }
-  if (ReadExchangeValue(core::kKeyClientMissing) == core::kClientNotInstalled) {
-    EndRun(form);
-    WriteExchangeValue(core::kKeyResult, "");
-    WriteExchangeValue(core::kKeyClientMissing, "");
-    return RowOutcome::EndRun;
-  }
-  return RowOutcome::GoOn;
-}
-
-void RunSave(Form& form) {
-  form.saveStopRequested = 0;
-  HwndSetText(form.command12, std::wstring(kSaveRunningCaption));
-  // Rows a search adds meanwhile are not visited; rows a new search removes are not looked for.
-  const int bound = ResultRowCount(form);
-  for (int row = 1; row <= bound && row <= ResultRowCount(form); ++row) {
-    if (!LvIsChecked(form.listView1, row - 1)) continue;
-    ShowProgress(form, row, ResultRowCount(form));
-    if (form.saveStopRequested == 1) {
-      int count = ResultRowCount(form);
-      EndRun(form);
-      ShowProgress(form, count, count);
-      return;
-    }
-    if (SaveRow(form, row - 1) == RowOutcome::EndRun) return;
-  }
-  EndRun(form);
-}
-
-}  // namespace
-
 void OnSaveButton(Form& form) {
   if (HwndGetTextW(form.command12) != kSaveIdleCaption) {
     form.saveStopRequested = 1;
     EndRun(form);
+    form.taskbar.Pause();
     return;
   }
-  if (form.saveCommandBusy) return;  // a stopped run still waits for its last worker
-  BusyWhileAlive busy(form.saveCommandBusy);
+  if (form.saveActivity != Form::SaveActivity::Idle) return;  // a stopped run still waits for its last worker
+  ActivityWhileAlive activity(form, Form::SaveActivity::Run);
   if (EnsureClientReady(form) == 1) return;
   if (ShowMessage(form.window, kConfirmSave, kProductTitle, MB_OKCANCEL) != IDOK) return;
   if (core::RandomInt(10) == 5) HitStatisticsPage(form, "tj3.html");

@@ -13,16 +13,30 @@ std::string ReadIniValue(std::string_view section, std::string_view key, std::st
   return core::TrimSpaces(Narrow(buffer));  // the buffer is cut at its first NUL
 }
 
-void WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path) {
-  WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(), Widen(path).c_str());
+bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path) {
+  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(), Widen(path).c_str());
 }
 
-std::string ExchangeFilePath() { return core::ExchangeFilePath(EnvironmentVariable(L"temp")); }
+namespace {
+
+std::string SystemTempFolder() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return length > 0 && length <= MAX_PATH ? Narrow(std::wstring_view(folder, length)) : std::string();
+}
+
+}  // namespace
+
+std::string ExchangeFilePath() {
+  std::string folder = EnvironmentVariable(L"temp");
+  if (folder.empty()) folder = SystemTempFolder();
+  return core::ExchangeFilePath(folder);
+}
 
 std::string ReadExchangeValue(std::string_view key) {
   return ReadIniValue(core::kExchangeSection, key, ExchangeFilePath());
 }
 
-void WriteExchangeValue(std::string_view key, std::string_view value) {
-  WriteIniValue(core::kExchangeSection, key, value, ExchangeFilePath());
+bool WriteExchangeValue(std::string_view key, std::string_view value) {
+  return WriteIniValue(core::kExchangeSection, key, value, ExchangeFilePath());
 }

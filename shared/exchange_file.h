@@ -7,9 +7,12 @@
 // the section or the key is missing.
 std::string ReadIniValue(std::string_view section, std::string_view key, std::string_view path);
 // Writes one key; writing the empty text clears it (the line stays, with nothing after "=").
-void WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path);
+// False when the file cannot be written.
+bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path);
 
-// Path of the exchange file, built from the environment variable "temp".
+// Path of the exchange file, built from the environment variable "temp"; where it is not set,
+// from the temporary folder the system names (GetTempPath), as Windows itself falls back. Both
+// programs build it the same way, and a worker inherits the main program's environment.
 std::string ExchangeFilePath();
 std::string ReadExchangeValue(std::string_view key);
-void WriteExchangeValue(std::string_view key, std::string_view value);
+bool WriteExchangeValue(std::string_view key, std::string_view value);

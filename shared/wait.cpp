@@ -1,25 +1,27 @@
 #include "shared/wait.h"
 
-#include <windows.h>
-
 #include "core/tick.h"
 
 static HWND navigationWindow = nullptr;
+static bool programEnding = false;
 
 void SetDialogNavigationWindow(HWND window) { navigationWindow = window; }
 
+bool ProgramIsEnding() { return programEnding; }
+
 bool PumpPendingMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!programEnding && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
+      programEnding = true;
       PostQuitMessage(int(msg.wParam));
-      return false;
+      break;
     }
     if (navigationWindow && IsDialogMessageW(navigationWindow, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  return true;
+  return !programEnding;
 }
 
 void WaitWithEvents(int ms) {
@@ -31,5 +33,23 @@ void WaitWithEvents(int ms) {
     // Sleeps until input of any kind arrives or the time is up. MWMO_INPUTAVAILABLE also wakes for
     // messages that were already queued but seen by an earlier peek.
     MsgWaitForMultipleObjectsEx(0, nullptr, remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+WaitEnd WaitForObjectWithEvents(HANDLE object, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!PumpPendingMessages()) return WaitEnd::Ending;
+    DWORD remaining = ms == INFINITE ? INFINITE : core::TicksRemaining(start, GetTickCount(), int(ms));
+    DWORD woke = MsgWaitForMultipleObjectsEx(1, &object, remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) return WaitEnd::Signalled;
+    if (woke == WAIT_ABANDONED_0) return WaitEnd::Abandoned;
+    if (woke == WAIT_TIMEOUT) return WaitEnd::TimedOut;
+    if (woke == WAIT_FAILED) {
+      // A handle that cannot be waited on: let the time pass with events, so callers that wait in
+      // a loop do not spin.
+      WaitWithEvents(remaining == INFINITE ? 1000 : int(remaining));
+      return ProgramIsEnding() ? WaitEnd::Ending : WaitEnd::TimedOut;
+    }
   }
 }

@@ -34,10 +34,17 @@ void OpenTaskWindow(ClientState& state, WindowKind kind) {
 
 // Opens a task window after its scripted delay; the timer lives on the main window, which
 // outlives every task window.
+// Whether the link's own rules keep the window from opening.
+bool WithheldForLink(const ClientState& state, WindowKind kind) {
+  if (kind == WindowKind::Bt) return LinkMatchesAny(state.script.btNever, state.btLink);
+  if (kind == WindowKind::TaskList) return LinkMatchesAny(state.script.taskListNever, state.btLink);
+  return false;
+}
+
 void OpenTaskWindowLater(ClientState& state, WindowKind kind) {
   const OpenDelay& delay = DelayOf(state.script, kind);
   HWND main = state.Window(WindowKind::Main);
-  if (delay.never) {
+  if (delay.never || WithheldForLink(state, kind)) {
     state.events.Write(NameOf(kind), "withheld", "never");
   } else if (delay.ms == 0 || !main) {
     OpenTaskWindow(state, kind);
@@ -158,7 +165,13 @@ void HandleOpenTimer(ClientState& state, UINT_PTR timer) {
 }
 
 void HandleLinkChanged(ClientState& state) {
-  state.events.Write(NameOf(WindowKind::Download), "text", LinkBoxText(state));
+  const std::string text = LinkBoxText(state);
+  state.events.Write(NameOf(WindowKind::Download), "text", text);
+  if (!state.script.stall.empty() && LinkMatchesAny(state.script.stall, text)) {
+    // The change arrives inside the sender's WM_SETTEXT: holding it here holds the sender.
+    state.events.Write(NameOf(WindowKind::Download), "stall", std::to_string(kStallMs) + " ms");
+    Sleep(kStallMs);
+  }
   if (state.linkRejected) {
     state.linkRejected = false;
     InvalidateRect(state.Window(WindowKind::Download), nullptr, FALSE);

@@ -109,6 +109,12 @@ bool ApplyScriptSetting(Script& script, std::string_view key, std::string_view v
     script.saved.emplace_back(value);
   } else if (key == "error") {
     script.unknownError.emplace_back(value);
+  } else if (key == "bt_never") {
+    script.btNever.emplace_back(value);
+  } else if (key == "tasklist_never") {
+    script.taskListNever.emplace_back(value);
+  } else if (key == "stall") {
+    script.stall.emplace_back(value);
   } else if (key == "download_delay") {
     understood = ReadDelay(value, script.downloadDelay);
   } else if (key == "bt_delay") {

@@ -34,6 +34,9 @@ struct Script {
   std::vector<std::string> invalid;       // links containing one of these are rejected
   std::vector<std::string> saved;         // ... are already saved
   std::vector<std::string> unknownError;  // ... end with an unknown error
+  std::vector<std::string> btNever;       // ... never get their BT window after the submit
+  std::vector<std::string> taskListNever;  // ... are added, but the task list never opens
+  std::vector<std::string> stall;         // ... hold the send that writes them into the link box
   OpenDelay downloadDelay{false, 150};
   OpenDelay btDelay{false, 150};
   OpenDelay taskListDelay{false, 150};
@@ -43,6 +46,10 @@ struct Script {
   StripShape errorMark{30, 3};
   int errorMarkCaptures = 0;
 };
+
+// How long the link box holds a send whose text matches a `stall` rule: past a worker's 13-second
+// limit, counted from its start, once it pumps again.
+inline constexpr int kStallMs = 12000;
 
 // Applies one setting; false with a reason when the key or value is not understood.
 bool ApplyScriptSetting(Script& script, std::string_view key, std::string_view value, std::string& error);

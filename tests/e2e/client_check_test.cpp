@@ -121,6 +121,7 @@ TEST_F(ClientCheck, InstalledClientIsStartedAndTheFirstWorkerThatMissesItReports
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDCANCEL, worker, 20s), kOfferStart);
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker), kAskToRun);
   EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s), kNotRunningText);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::Aborted, {core::RowOutcome::ClientNotRunning}, 1));
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client1");
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：1/2");
@@ -185,6 +186,7 @@ TEST_F(ClientCheck, WorkerThatFindsNoInstalledClientEndsTheRunThroughYun) {
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker, 20s), kOfferDownload);
   EXPECT_NE(browser.Log().find(kDownloadPage), std::string::npos);
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::Aborted, {core::RowOutcome::ClientNotInstalled}, 1));
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
   EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), L"");
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"");

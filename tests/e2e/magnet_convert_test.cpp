@@ -29,7 +29,7 @@ std::string FixtureBytes(const CatalogueTorrent& torrent) {
   return FileReadBytes(SourcePath(std::wstring(L"tests\\unit\\data\\torrents\\") + torrent.fixture)).value_or("");
 }
 
-enum class Entry { Text4Button, Text4Labelled, RowButton, RowMenu };
+enum class Entry { Text4Button, Text4Labelled, Text4WithWhiteSpace, RowButton, RowMenu };
 
 class MagnetConvert : public testing::Test {
  protected:
@@ -69,6 +69,12 @@ class MagnetConvert : public testing::Test {
       case Entry::Text4Button:
       case Entry::Text4Labelled:
         HwndSetText(app_.Text4(), entry == Entry::Text4Labelled ? L"磁力链接：" + link : link);
+        ButtonClick(Text4Button());
+        return Text4Button();
+      case Entry::Text4WithWhiteSpace:
+        // As pasted from a page or a chat: blanks, a tab and a line break around it, invisible in
+        // the box (a single-line box may keep the line break or cut the text there).
+        HwndSetText(app_.Text4(), L" \t " + link + L"\t \r\n");
         ButtonClick(Text4Button());
         return Text4Button();
       case Entry::RowButton:
@@ -136,12 +142,13 @@ TEST_P(MagnetEntry, SavesTheCatalogueTorrentByteForByte) {
 }
 
 std::string EntryName(const testing::TestParamInfo<Entry>& info) {
-  static const char* const kNames[] = {"Text4Button", "Text4Labelled", "RowButton", "RowMenu"};
+  static const char* const kNames[] = {"Text4Button", "Text4Labelled", "Text4WithWhiteSpace", "RowButton", "RowMenu"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
-                         testing::Values(Entry::Text4Button, Entry::Text4Labelled, Entry::RowButton, Entry::RowMenu),
+                         testing::Values(Entry::Text4Button, Entry::Text4Labelled, Entry::Text4WithWhiteSpace,
+                                         Entry::RowButton, Entry::RowMenu),
                          EntryName);
 
 // The hash is taken unchanged, so the proposed name keeps its capitals; the downloaded file's

@@ -134,6 +134,11 @@ TEST_P(ScaledSearchThenSave, EveryCheckedLinkLandsInTheJournalAt150Percent) {
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 180s)) << ClientEvents(client_);
+  std::vector<core::RowOutcome> outcomes;
+  for (const ListedRow& row : rows)
+    if (row.checked)
+      outcomes.push_back(row.magnet == rows[2].magnet ? core::RowOutcome::AlreadySaved : core::RowOutcome::Saved);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::AllRowsDone, outcomes));
   WindowSavePng(app_.form, L"scaled-search-then-save-" + mode + L".png");
   EXPECT_EQ(ClientJournal(client_), expected) << ClientEvents(client_);
   std::string events = ClientEvents(client_);

@@ -40,6 +40,11 @@ TEST_F(SearchThenSave, EveryCheckedRowOfARealSearchBecomesATaskOnce) {
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 180s)) << ClientEvents(client_);
+  const std::wstring summary = AnswerSummary(app_);
+  EXPECT_EQ(summary, ExpectedSummary(core::RunEnd::AllRowsDone,
+                                     std::vector<core::RowOutcome>(expected.size(), core::RowOutcome::Saved)));
+  FileWriteBytes(ArtifactPath(L"search-then-save-summary.txt"), Utf8FromWide(summary));
+  EXPECT_EQ(CheckMarks(app_), std::vector<bool>(rows.size(), false));
   WindowSavePng(app_.form, L"search-then-save.png");
   std::vector<std::string> journal = ClientJournal(client_);
   EXPECT_EQ(journal, expected);

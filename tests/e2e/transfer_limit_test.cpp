@@ -59,6 +59,11 @@ TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
 
   ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/2", 10s));
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
+  // The first row is told as a row that did not finish in time; the second meets the client the
+  // first left behind and fails too, on whichever cause.
+  const std::wstring summary = AnswerSummary(app_);
+  EXPECT_NE(summary.find(L"已保存：0 个\n失败：2 个"), std::wstring::npos) << Utf8FromWide(summary);
+  EXPECT_NE(summary.find(L"没有在规定时间内完成："), std::wstring::npos) << Utf8FromWide(summary);
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
@@ -82,6 +87,7 @@ TEST_F(TransferLimit, MissingClientKeepsTheWorkerPastItsLimitUntilTheUserAnswers
   ASSERT_TRUE(DialogPressButton(offer, IDCANCEL));
   EXPECT_EQ(AnswerBox(kClientBoxTitle, IDOK, worker), kAskToRun);
   EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s), kNotRunningText);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::Aborted, {core::RowOutcome::ClientNotRunning}, 1));
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client1");
   EXPECT_TRUE(ProcessIdsByImageName(L"BaiduYunGuanjia.exe").empty());
@@ -102,6 +108,8 @@ TEST_F(TransferLimit, TaskWindowLeftOpenIsClosedBeforeAnythingElseIsClicked) {
   EXPECT_LT(closed, secondNewTask);
   EXPECT_EQ(ClientJournal(client_), std::vector<std::string>{Utf8FromWide(links[1])});
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
+  EXPECT_EQ(AnswerSummary(app_),
+            ExpectedSummary(core::RunEnd::AllRowsDone, {core::RowOutcome::AlreadySaved, core::RowOutcome::Saved}));
 }
 
 TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
@@ -116,6 +124,8 @@ TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
   EXPECT_EQ(CountLinesWith(lines, "main\tclick", "new-task"), 1);
   EXPECT_TRUE(ClientJournal(client_).empty());
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client0");
+  EXPECT_EQ(AnswerSummary(app_),
+            ExpectedSummary(core::RunEnd::AllRowsDone, {core::RowOutcome::AlreadySaved, core::RowOutcome::WindowMissing}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct ReactionCase {
   const wchar_t* result;
   const wchar_t* message;  // nullptr: no box, the run goes on
   size_t workerStarts;
+  core::RowOutcome outcome;  // of every row the run came to
 };
 
 class FakeWorkerResult : public SaveTest, public testing::WithParamInterface<ReactionCase> {};
@@ -37,15 +38,20 @@ TEST_P(FakeWorkerResult, DecidesWhetherTheRunGoesOn) {
   for (size_t i = 0; i < starts.size(); ++i)
     EXPECT_NE(starts[i].find(L" -" + TestMagnet(int(i) + 1) + L"@"), std::wstring::npos) << starts[i];
   EXPECT_EQ(HwndGetText(SaveButton(app_)), kSaveIdle);
+  EXPECT_EQ(AnswerSummary(app_),
+            ExpectedSummary(c.message ? core::RunEnd::Aborted : core::RunEnd::AllRowsDone,
+                            std::vector<core::RowOutcome>(c.workerStarts, c.outcome), 3 - int(c.workerStarts)));
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, FakeWorkerResult,
-                         testing::Values(ReactionCase{"QuotaStops", L"client6", kQuotaText, 1},
-                                         ReactionCase{"ClientNotRunningStops", L"client1", kNotRunningText, 1},
-                                         ReactionCase{"TaskAddedGoesOn", L"client9", nullptr, 3},
-                                         ReactionCase{"EmptyGoesOn", L"", nullptr, 3},
-                                         ReactionCase{"LookalikeGoesOn", L"Client6", nullptr, 3}),
+                         testing::Values(
+                             ReactionCase{"QuotaStops", L"client6", kQuotaText, 1, core::RowOutcome::QuotaReached},
+                             ReactionCase{"ClientNotRunningStops", L"client1", kNotRunningText, 1,
+                                          core::RowOutcome::ClientNotRunning},
+                             ReactionCase{"TaskAddedGoesOn", L"client9", nullptr, 3, core::RowOutcome::Saved},
+                             ReactionCase{"EmptyGoesOn", L"", nullptr, 3, core::RowOutcome::NoAnswer},
+                             ReactionCase{"LookalikeGoesOn", L"Client6", nullptr, 3, core::RowOutcome::UnknownAnswer}),
                          [](const testing::TestParamInfo<ReactionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

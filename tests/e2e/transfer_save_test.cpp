@@ -1,13 +1,18 @@
 // Saving checked rows to the cloud drive through the stand-in client: every checked row once, in
-// list order, the last one included; the stop press, the status box and check marks changed
-// during a run.
+// list order, the last one included; the stop press, the status box, check marks changed during a
+// run and a search tried during a run. Every run ends with its summary, whose figures match the
+// client's journal.
 #include <gtest/gtest.h>
 
 #include "driver/screenshot.h"
+#include "main/form.h"
 #include "support/save_run.h"
 
 namespace e2e {
 namespace {
+
+using core::RowOutcome;
+using core::RunEnd;
 
 std::vector<std::string> Utf8(const std::vector<std::wstring>& links) {
   std::vector<std::string> out;
@@ -40,6 +45,9 @@ TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[2], links[3], links[5], links[6]}));
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：7/7");
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(5, RowOutcome::Saved)));
+  // Saved rows lose their check marks: a second press would save nothing twice.
+  EXPECT_EQ(CheckMarks(app_), std::vector<bool>(7, false));
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
@@ -53,14 +61,17 @@ TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
   PressSave(app_);
   EXPECT_TRUE(HwndWaitText(SaveButton(app_), kSaveIdle, 2s));
   // While the stopped run still waits for its worker, a press starts nothing: no client check,
-  // no confirmation.
+  // no confirmation (the run's own summary may come meanwhile).
   PressSave(app_);
-  EXPECT_EQ(DialogWait(L"Vorlek", app_.process.Pid(), 1500ms), nullptr);
+  HWND box = DialogWait(L"Vorlek", app_.process.Pid(), 1500ms);
+  EXPECT_TRUE(!box || MessageBoxText(box) != kConfirmText);
 
   ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：4/4", 30s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved, RowOutcome::Saved}, 2));
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1]}));
   EXPECT_EQ(HwndGetText(SaveButton(app_)), kSaveIdle);
+  EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, false, true, true}));
 
   // Once the run is over the button starts a run again.
   PressSave(app_);
@@ -79,6 +90,7 @@ TEST_F(TransferSave, StatusBoxQuotaReportStopsTheRunAtTheNextCheckedRow) {
   EXPECT_EQ(HwndGetText(app_.Text1()), L"");
 
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved}, 2));
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：3/3");
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
@@ -97,29 +109,34 @@ TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
   ASSERT_TRUE(SetRowChecked(app_, 3, true));
 
   ASSERT_TRUE(WaitRunEnded(app_, 90s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(3, RowOutcome::Saved)));
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[3], links[4]}));
   EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：5/5");
 }
 
-TEST_F(TransferSave, RowsRemovedByANewSearchEndTheRunWithoutHarm) {
+TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose) {
   const std::vector<std::wstring> links = Magnets(4);
-  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-rows-removed", {}, links));
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"save-search-refused", {}, links));
+  ASSERT_TRUE(SetRowChecked(app_, 2, false));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/4", 30s));
 
-  // A new search clears the list while the run waits for its first worker.
-  e2e::HwndSetText(app_.WordText(), L"另一个关键词");
+  // A new search would clear the list the run works through and bring in checked rows nobody chose.
+  e2e::HwndSetText(app_.WordText(), L"Mountain");
   ButtonClick(app_.Button(L"搜索资源"));
-  ASSERT_TRUE(WaitUntil([&] { return LvRowCount(app_.ListView()) == 0; }, 10s));
-  // The search ends with its own box, at the latest by the search worker's 60-second limit. The
-  // box is opened by a handler that runs inside the run's wait, so the run goes on only once the
-  // box is answered.
-  EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 70s), L"搜索完成！");
+  EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 10s), L"正在保存到网盘，请等保存结束或停止保存后再搜索！");
+  EXPECT_EQ(LvRowCount(app_.ListView()), 4);
+  EXPECT_TRUE(ProcessIdsByImageName(L"Sarvik.exe").size() <= 1u) << "no search worker starts";
 
-  ASSERT_TRUE(WaitRunEnded(app_, 30s));
-  EXPECT_TRUE(ProcessIsRunning(app_.process));
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
+  ASSERT_TRUE(WaitRunEnded(app_, 90s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(3, RowOutcome::Saved)));
+  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1], links[3]}));
+  EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, false, false, false}));
+
+  // Once the run is over the search runs again.
+  ButtonClick(app_.Button(L"搜索资源"));
+  EXPECT_TRUE(HwndWaitText(app_.Child(kIdCommand11), L"停止搜索", 10s));
 }
 
 }  // namespace

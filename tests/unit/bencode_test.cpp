@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/sha1.h"
 
@@ -82,6 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                    std::string(core::kBencodeMaxDepth + 1, 'e')},
                     MalformedCase{"hostile_depth", std::string(1000000, 'l')}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.label); });
+
+TEST(BencodeInfoSpan, KeysAsWrittenTakeUnsortedAndDuplicateKeysAndTheFirstInfo) {
+  struct Case {
+    std::string torrent;
+    std::string info;
+  };
+  const Case cases[] = {
+      {"d4:infod1:bi1e1:ai2ee1:ai1ee", "d1:bi1e1:ai2ee"},
+      {"d4:infod1:ai1e1:ai2eee", "d1:ai1e1:ai2ee"},
+      {"d4:infod1:ai1ee4:infod1:bi2eee", "d1:ai1ee"},
+  };
+  for (const Case& c : cases) {
+    size_t begin = 0, end = 0;
+    std::string error;
+    EXPECT_FALSE(core::FindInfoSpan(c.torrent, begin, end, error)) << c.torrent;
+    ASSERT_TRUE(core::FindInfoSpan(c.torrent, begin, end, error, core::DictKeys::AsWritten)) << c.torrent << ": " << error;
+    EXPECT_EQ(c.torrent.substr(begin, end - begin), c.info);
+  }
+  // Everything else stays as strict as before.
+  for (const std::string input : {"d4:infodi1ei2eee", "d4:infod1:aee", "d4:infod1:bi1e", "d4:infod1:bi01eee",
+                                  "d4:infodee1", "d1:bi1e1:ai1ee"}) {
+    size_t begin = 0, end = 0;
+    std::string error;
+    EXPECT_FALSE(core::FindInfoSpan(input, begin, end, error, core::DictKeys::AsWritten)) << input;
+  }
+}
 
 TEST(Bencode, AcceptsNestingUpToTheLimit) {
   const std::string input = std::string(core::kBencodeMaxDepth, 'l') + std::string(core::kBencodeMaxDepth, 'e');
@@ -198,7 +225,10 @@ TEST(BencodeFixtureFiles, RepeatedEmptyListsAreReadWithoutATree) {
   std::string error;
   EXPECT_FALSE(core::ReadTorrentSummary(inFileList, summary, error));
   EXPECT_NE(error.find("file entry"), std::string::npos) << error;
-  EXPECT_FALSE(core::TorrentInfoSpan(inFileList).has_value());
+  // A downloaded file is judged by its info dictionary's hash, not by its file list.
+  const std::optional<std::pair<size_t, size_t>> fileListSpan = core::TorrentInfoSpan(inFileList);
+  ASSERT_TRUE(fileListSpan.has_value());
+  EXPECT_EQ(fileListSpan->second, inFileList.size() - 1);
 
   ASSERT_TRUE(core::ReadTorrentSummary(underOtherKey, summary, error)) << error;
   EXPECT_EQ(summary.total_length, 5);

@@ -83,6 +83,15 @@ TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
       {"initial row box", "磁力链接", "", ""},
       {"shorter than the label", "ab", "", ""},
       {"magnet without xt", "magnet:?dn=x", "t:?dn=x", "t:?dn=x"},
+      // White space around a pasted link is invisible in the box; it is not part of the link.
+      {"pasted with blanks", "  " + kLink + " ", "" + kLink.substr(3) + " ", kLink},
+      {"pasted with tabs and line breaks", "\t\r\n" + kLink + "\r\n", kLink.substr(2) + "\r\n", kLink},
+      {"pasted with ideographic spaces", "\xE3\x80\x80" + kLink + "\xE3\x80\x80",
+       kLink.substr(4) + "\xE3\x80\x80", kLink},
+      {"labelled link with a line break after it", "磁力链接：" + kLink + "\n", kLink + "\n", kLink},
+      {"label, blanks, link", " 磁力链接： " + kLink, "：" + std::string(" ") + kLink, kLink},
+      {"white space inside stays", kLink.substr(0, 30) + " " + kLink.substr(30),
+       kLink.substr(5, 25) + " " + kLink.substr(30), kLink.substr(0, 30) + " " + kLink.substr(30)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LinkFromRowBox(c.box), c.fromRow) << c.name;
@@ -140,10 +149,40 @@ TEST(MagnetLink, InfoSpanHashOfFixtureTorrents) {
     const std::string hex = Sha1Hex(*info);
     EXPECT_TRUE(InfoHashesEqual(hex, c.infoHash)) << name << ": " << hex;
   }
-  // Well-formed bencode whose info dictionary lacks its name is no torrent to keep.
-  EXPECT_FALSE(TorrentInfoBytes(ReadFixture("corrupt.torrent")).has_value());
   EXPECT_FALSE(TorrentInfoBytes("").has_value());
   EXPECT_FALSE(TorrentInfoBytes("<html>404</html>").has_value());
+}
+
+// The hash of the info dictionary's bytes decides; the rules a strict reader applies to the rest
+// of a file do not. Real files have unsorted and duplicated keys and lack fields nobody needs.
+TEST(MagnetLink, InfoBytesAreTakenAsWritten) {
+  const std::string info = "d6:lengthi5e4:name1:a12:piece lengthi16384e6:pieces20:aaaaaaaaaaaaaaaaaaaae";
+  struct Case {
+    const char* name;
+    std::string torrent;
+    std::optional<std::string> infoBytes;
+  };
+  const Case cases[] = {
+      {"sorted, complete", "d8:announce3:url4:info" + info + "e", info},
+      {"top-level keys unsorted", "d4:info" + info + "8:announce3:urle", info},
+      {"keys inside info unsorted", "d4:infod4:name1:a6:lengthi5eee", "d4:name1:a6:lengthi5ee"},
+      {"duplicate key inside info", "d4:infod4:name1:a4:name1:bee", "d4:name1:a4:name1:be"},
+      {"duplicate info key: the first is the info", "d4:infod1:ai1ee4:infod1:bi2eee", "d1:ai1ee"},
+      {"no name, no pieces", "d4:infod6:lengthi5eee", "d6:lengthi5ee"},
+      {"no info", "d8:announce3:urle", std::nullopt},
+      {"info not a dictionary", "d4:info3:abce", std::nullopt},
+      {"top level a list", "l4:infod1:ai1eee", std::nullopt},
+      {"truncated", "d4:infod4:name1:a", std::nullopt},
+      {"trailing bytes", "d4:info" + info + "ex", std::nullopt},
+      {"non-string key", "d4:infodi1e1:aee", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string_view> bytes = TorrentInfoBytes(c.torrent);
+    ASSERT_EQ(bytes.has_value(), c.infoBytes.has_value()) << c.name;
+    if (bytes) EXPECT_EQ(*bytes, *c.infoBytes) << c.name;
+  }
+  // A fixture whose info dictionary lacks its name: it decodes, and the hash is left to judge it.
+  EXPECT_TRUE(TorrentInfoBytes(ReadFixture("corrupt.torrent")).has_value());
 }
 
 }  // namespace

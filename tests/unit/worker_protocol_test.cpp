@@ -179,13 +179,5 @@ TEST(SlotIntake, MarkerAtTheVeryStartEndsASearchWithNoRows) {
   EXPECT_TRUE(intake.OnSlotWritten(0, "ok"));  // each marker stands alone
 }
 
-TEST(ReactionToResult, OnlyExactValuesStopTheRun) {
-  EXPECT_EQ(ReactionToResult("client6"), TransferReaction::QuotaReached);
-  EXPECT_EQ(ReactionToResult("client1"), TransferReaction::ClientNotRunning);
-  EXPECT_EQ(ReactionToResult("exit"), TransferReaction::ClientNotInstalled);
-  for (const char* other : {"", "client0", "client9", "Client6", "client60", "client", "client16"})
-    EXPECT_EQ(ReactionToResult(other), TransferReaction::GoOn) << other;
-}
-
 }  // namespace
 }  // namespace core

@@ -1,6 +1,8 @@
 // Stands in for Sarvik in transfer mode when a test needs one exact result: it registers its
-// window under "hwnd" as the worker does, waits a moment, writes "err" from the environment
-// variable VORLEK_FAKE_RESULT, records its command line and ends.
+// window under "hwnd" as the worker does, waits a moment (VORLEK_FAKE_LIFE_MS, 300 ms when unset),
+// writes "err" from the environment variable VORLEK_FAKE_RESULT, records its command line and
+// ends. With VORLEK_FAKE_EXIT_AT_ONCE set it records its command line and ends before writing
+// anything, as a worker that crashes at its start.
 #include <windows.h>
 
 #include <string>
@@ -33,17 +35,31 @@ void AppendLine(const std::wstring& path, const std::wstring& line) {
   CloseHandle(file);
 }
 
+// The temporary folder as the programs take it: "temp", or where it is unset the system's.
+std::wstring TempFolder() {
+  std::wstring folder = Environment(L"temp");
+  if (!folder.empty()) return folder;
+  wchar_t path[MAX_PATH + 1] = {};
+  DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  return length > 0 && length <= MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  const std::wstring exchange = Environment(L"temp") + Wide(core::kExchangeFileName);
+  if (!Environment(L"VORLEK_FAKE_EXIT_AT_ONCE").empty()) {
+    AppendLine(Environment(L"VORLEK_RECORDER_LOG"), GetCommandLineW());
+    return 3;
+  }
+  const std::wstring exchange = TempFolder() + Wide(core::kExchangeFileName);
   const std::wstring section = Wide(core::kExchangeSection);
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"Static", L"fake worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                 instance, nullptr);
   WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyWorkerWindow).c_str(),
                              std::to_wstring(int32_t(intptr_t(window))).c_str(), exchange.c_str());
   AppendLine(Environment(L"VORLEK_RECORDER_LOG"), GetCommandLineW());
-  Sleep(300);
+  const std::wstring life = Environment(L"VORLEK_FAKE_LIFE_MS");
+  Sleep(life.empty() ? 300 : DWORD(_wtoi(life.c_str())));
   WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyResult).c_str(), Environment(L"VORLEK_FAKE_RESULT").c_str(),
                              exchange.c_str());
   DestroyWindow(window);

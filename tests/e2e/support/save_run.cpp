@@ -64,6 +64,23 @@ std::wstring AnswerBox(const wchar_t* title, int answer, DWORD pid, milliseconds
   return text;
 }
 
+std::wstring ExpectedSummary(core::RunEnd end, const std::vector<core::RowOutcome>& outcomes, int notReached) {
+  core::TransferTally tally;
+  for (core::RowOutcome outcome : outcomes) tally.Add(outcome);
+  tally.SetNotReached(notReached);
+  return WideFromUtf8(tally.Summary(end));
+}
+
+std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout) {
+  return AnswerBox(L"Vorlek", IDOK, app.process.Pid(), timeout);
+}
+
+std::vector<bool> CheckMarks(const VorlekApp& app) {
+  std::vector<bool> marks;
+  for (int row = 0, rows = LvRowCount(app.ListView()); row < rows; ++row) marks.push_back(LvIsChecked(app.ListView(), row));
+  return marks;
+}
+
 void SaveTest::SetUp() {
   KillHelperProcesses();
   ClientUnregister();
@@ -76,11 +93,15 @@ void SaveTest::TearDown() {
   ExchangeRemove();
 }
 
-void SaveTest::StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,
-                          const std::vector<std::wstring>& links) {
+void SaveTest::StartClient(const std::wstring& name, const std::vector<std::wstring>& switches) {
   client_ = ClientInstall(name + L"-client");
   ASSERT_TRUE(ClientRegister(client_.program));
-  clientProcess_ = ClientStart(client_, clientSwitches);
+  clientProcess_ = ClientStart(client_, switches);
+}
+
+void SaveTest::StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,
+                          const std::vector<std::wstring>& links) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(name, clientSwitches));
   app_ = VorlekStart(name + L"-app");
   ASSERT_NE(app_.form, nullptr);
   AddRows(app_, links);

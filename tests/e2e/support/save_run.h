@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/transfer_outcome.h"
 #include "support/client_fixture.h"
 #include "support/vorlek_app.h"
 
@@ -35,6 +36,13 @@ bool WaitRunEnded(const VorlekApp& app, milliseconds timeout);
 // Answers the next box of that title (of that process, when pid is set) and returns its text.
 std::wstring AnswerBox(const wchar_t* title, int answer, DWORD pid = 0, milliseconds timeout = kDefaultTimeout);
 
+// The summary a run ends with, as the program words it for these outcomes of its rows.
+std::wstring ExpectedSummary(core::RunEnd end, const std::vector<core::RowOutcome>& outcomes, int notReached = 0);
+// Answers the run's summary box (the last box of a run) and returns its text.
+std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout = 20s);
+// The list's check marks, row by row.
+std::vector<bool> CheckMarks(const VorlekApp& app);
+
 // Every save test's surroundings: nothing of an earlier test running, no uninstall entry, no
 // exchange file; the same again afterwards.
 class SaveTest : public testing::Test {
@@ -42,6 +50,8 @@ class SaveTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Installs and registers the stand-in and starts it with these switches.
+  void StartClient(const std::wstring& name, const std::vector<std::wstring>& switches = {});
   // Installs and registers the stand-in, starts it with these switches, starts Vorlek with the
   // real worker and gives it these rows.
   void StartScene(const std::wstring& name, const std::vector<std::wstring>& clientSwitches,

@@ -1,0 +1,286 @@
+// Save runs a user can trust: two windows saving at once take turns, a run with every kind of
+// outcome tells each of them and leaves exactly the failed rows checked for the next press, a
+// worker that dies at once costs nothing, closing the window ends the program, and the exchange
+// file's folder falls back or stops the run with a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "driver/screenshot.h"
+#include "main/form.h"
+#include "support/save_run.h"
+
+namespace e2e {
+namespace {
+
+using enum core::RowOutcome;
+using core::RunEnd;
+
+constexpr wchar_t kWaitingForTurn[] = L"（等待其他转存完成）";
+
+std::vector<std::string> Utf8(const std::vector<std::wstring>& links) {
+  std::vector<std::string> out;
+  for (const std::wstring& link : links) out.push_back(Utf8FromWide(link));
+  return out;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+void KeepArtifact(const std::wstring& name, const std::string& text) {
+  FileWriteBytes(ArtifactPath(name), text);
+}
+
+std::string JournalText(const std::vector<std::string>& journal) {
+  std::string text;
+  for (const std::string& line : journal) text += line + "\n";
+  return text;
+}
+
+using TransferTrust = SaveTest;
+
+TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-two"));
+  VorlekApp first = VorlekStart(L"trust-two-first");
+  VorlekApp second = VorlekStart(L"trust-two-second");
+  ASSERT_NE(first.form, nullptr);
+  ASSERT_NE(second.form, nullptr);
+  std::vector<std::wstring> firstLinks, secondLinks;
+  for (int i = 1; i <= 4; ++i) {
+    firstLinks.push_back(TestMagnet(i, L"first"));
+    secondLinks.push_back(TestMagnet(10 + i, L"second"));
+  }
+  AddRows(first, firstLinks);
+  AddRows(second, secondLinks);
+
+  PressSave(first);
+  PressSave(second);
+  ASSERT_TRUE(Confirm(first));
+  ASSERT_TRUE(Confirm(second));
+  // Whichever window comes second to a row waits, and says so.
+  bool someoneWaited = WaitUntil(
+      [&] {
+        return HwndGetText(first.Label3()).find(kWaitingForTurn) != std::wstring::npos ||
+               HwndGetText(second.Label3()).find(kWaitingForTurn) != std::wstring::npos;
+      },
+      60s);
+  EXPECT_TRUE(someoneWaited);
+
+  ASSERT_TRUE(WaitRunEnded(first, 180s)) << ClientEvents(client_);
+  const std::wstring firstSummary = AnswerSummary(first, 60s);
+  ASSERT_TRUE(WaitRunEnded(second, 180s)) << ClientEvents(client_);
+  const std::wstring secondSummary = AnswerSummary(second, 60s);
+  const std::wstring allSaved = ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved, Saved});
+  EXPECT_EQ(firstSummary, allSaved);
+  EXPECT_EQ(secondSummary, allSaved);
+
+  std::vector<std::string> journal = ClientJournal(client_);
+  KeepArtifact(L"transfer-two-windows-journal.txt", JournalText(journal));
+  std::vector<std::wstring> all = firstLinks;
+  all.insert(all.end(), secondLinks.begin(), secondLinks.end());
+  EXPECT_EQ(Sorted(journal), Sorted(Utf8(all)));
+  // Each window's own rows still land in its list order.
+  std::vector<std::string> firstInJournal;
+  for (const std::string& line : journal)
+    if (line.find("first") != std::string::npos) firstInJournal.push_back(line);
+  EXPECT_EQ(firstInJournal, Utf8(firstLinks));
+  EXPECT_EQ(CheckMarks(first), std::vector<bool>(4, false));
+  EXPECT_EQ(CheckMarks(second), std::vector<bool>(4, false));
+}
+
+TEST_F(TransferTrust, AStopPressEndsTheWaitForTheTurnAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-stop-waiting"));
+  VorlekApp first = VorlekStart(L"trust-stop-waiting-first");
+  VorlekApp second = VorlekStart(L"trust-stop-waiting-second");
+  ASSERT_NE(first.form, nullptr);
+  ASSERT_NE(second.form, nullptr);
+  AddRows(first, {TestMagnet(1, L"first"), TestMagnet(2, L"first"), TestMagnet(3, L"first")});
+  AddRows(second, {TestMagnet(11, L"second"), TestMagnet(12, L"second")});
+
+  PressSave(first);
+  ASSERT_TRUE(Confirm(first));
+  ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "first1"}, 30s)) << ClientEvents(client_);
+  PressSave(second);
+  ASSERT_TRUE(Confirm(second));
+  ASSERT_TRUE(HwndWaitText(second.Label3(), std::wstring(L"文件转存进度：1/2") + kWaitingForTurn, 10s))
+      << Utf8FromWide(HwndGetText(second.Label3()));
+
+  PressSave(second);
+  EXPECT_EQ(AnswerSummary(second, 3s), ExpectedSummary(RunEnd::Stopped, {}, 2));
+  EXPECT_EQ(HwndGetText(second.Label3()), L"文件转存进度：2/2");
+  EXPECT_EQ(CheckMarks(second), std::vector<bool>(2, true));
+
+  ASSERT_TRUE(WaitRunEnded(first, 90s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(first, 30s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
+  for (const std::string& line : ClientJournal(client_)) EXPECT_EQ(line.find("second"), std::string::npos) << line;
+}
+
+// Selects a row as a click on it would (the pop-up entry works on the selected row).
+bool SelectRow(const VorlekApp& app, int row) {
+  HWND list = app.ListView();
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  RemoteBuffer buffer(HwndGetProcessId(list), sizeof item);
+  if (!buffer || !buffer.Write(0, &item, sizeof item)) return false;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(buffer.Address()));
+  return (SendMessageW(list, LVM_GETITEMSTATE, WPARAM(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-popup"));
+  VorlekApp running = VorlekStart(L"trust-popup-run");
+  VorlekApp single = VorlekStart(L"trust-popup-single");
+  ASSERT_NE(running.form, nullptr);
+  ASSERT_NE(single.form, nullptr);
+  const std::vector<std::wstring> runLinks = {TestMagnet(1, L"run"), TestMagnet(2, L"run"), TestMagnet(3, L"run")};
+  const std::wstring popupLink = TestMagnet(9, L"popup");
+  AddRows(running, runLinks);
+  AddRows(single, {popupLink});
+
+  PressSave(running);
+  ASSERT_TRUE(Confirm(running));
+  ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "run1"}, 30s)) << ClientEvents(client_);
+  ASSERT_TRUE(SelectRow(single, 0));
+  PostMessageW(single.form, WM_COMMAND, kIdMenuSave, 0);
+  EXPECT_TRUE(HwndWaitText(single.Label3(), L"云盘保存：等待其他转存完成", 5s)) << Utf8FromWide(HwndGetText(single.Label3()));
+
+  ASSERT_TRUE(WaitRunEnded(running, 120s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(running, 60s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
+  ASSERT_TRUE(WaitUntil([&] { return ClientJournal(client_).size() >= 4; }, 60s)) << ClientEvents(client_);
+  EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 20s));
+  std::vector<std::wstring> all = runLinks;
+  all.push_back(popupLink);
+  EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(Utf8(all)));
+  // The pop-up entry reports nothing and leaves the label as it found it.
+  EXPECT_EQ(HwndGetText(single.Label3()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.Label3()));
+  EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
+}
+
+TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFailedRows) {
+  const std::vector<std::wstring> links = {
+      TestMagnet(1, L"plain"),  TestMagnet(2, L"refused"), TestMagnet(3, L"dup"),   TestMagnet(4, L"nobt"),
+      TestMagnet(5, L"nolist"), TestMagnet(6, L"stall"),   TestMagnet(7, L"plain"),
+  };
+  ASSERT_NO_FATAL_FAILURE(StartScene(
+      L"trust-mixed",
+      {L"/invalid=refused", L"/saved=dup", L"/bt_never=nobt", L"/tasklist_never=nolist", L"/stall=stall"}, links));
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitRunEnded(app_, 170s)) << ClientEvents(client_);
+  ASSERT_NE(DialogWait(L"Vorlek", app_.process.Pid(), 20s), nullptr);
+  ScreenSavePng(L"transfer-mixed-summary.png");
+  const std::wstring summary = AnswerSummary(app_);
+  const std::vector<std::string> journal = ClientJournal(client_);
+  KeepArtifact(L"transfer-mixed-summary.txt", Utf8FromWide(summary));
+  KeepArtifact(L"transfer-mixed-journal.txt", JournalText(journal));
+
+  // Codes 9, 2, 3, 0, 5, a worker ended by its time limit, and 9 again.
+  EXPECT_EQ(summary, ExpectedSummary(RunEnd::AllRowsDone,
+                                     {Saved, LinkRefused, AlreadySaved, WindowMissing, Unconfirmed, NoAnswer, Saved}));
+  // Saved and unconfirmed rows are the ones the client added.
+  EXPECT_EQ(journal, Utf8({links[0], links[4], links[6]})) << ClientEvents(client_);
+  EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, true, true, true, false, true, false}));
+
+  // The client, now without its scripted troubles, takes what is still checked.
+  ProcessTerminate(clientProcess_);
+  clientProcess_ = ClientStart(client_);
+  ASSERT_TRUE(clientProcess_);
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved, Saved}));
+  EXPECT_EQ(ClientJournal(client_),
+            Utf8({links[0], links[4], links[6], links[1], links[2], links[3], links[5]}));
+  EXPECT_EQ(CheckMarks(app_), std::vector<bool>(7, false));
+}
+
+TEST_F(TransferTrust, AWorkerThatEndsAtOnceCostsTheRunNoWait) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-exit"));
+  app_ = VorlekStart(L"trust-exit-app",
+                     {.worker = WorkerKind::FakeTransfer, .env = {{L"VORLEK_FAKE_EXIT_AT_ONCE", L"1"}}});
+  ASSERT_NE(app_.form, nullptr);
+  AddRows(app_, {TestMagnet(1), TestMagnet(2), TestMagnet(3)});
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  // Each worker dies before it writes "hwnd"; a wait on its window alone would hold each row for
+  // 100 s. Three rows in well under a second each:
+  EXPECT_TRUE(WaitRunEnded(app_, 3s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {NoAnswer, NoAnswer, NoAnswer}));
+  EXPECT_EQ(RecordedWorkerCommandLines(app_).size(), 3u);
+  EXPECT_EQ(CheckMarks(app_), std::vector<bool>(3, true));
+}
+
+// Time from a posted WM_CLOSE until the process has ended; a minute when it does not end.
+milliseconds TimeToCloseProgram(const VorlekApp& app) {
+  const auto start = std::chrono::steady_clock::now();
+  PostMessageW(app.form, WM_CLOSE, 0, 0);
+  if (!ProcessWaitExit(app.process, 60s)) return 60s;
+  return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorkerToItsOwnEnd) {
+  // Without a window manager, Wine holds every activated window's destruction for about two
+  // seconds; an idle window closed the same way is the yardstick.
+  VorlekApp idle = VorlekStart(L"trust-close-idle");
+  ASSERT_NE(idle.form, nullptr);
+  const milliseconds idleClose = TimeToCloseProgram(idle);
+
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-close"));
+  app_ = VorlekStart(L"trust-close-app", {.worker = WorkerKind::FakeTransfer,
+                                          .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}});
+  ASSERT_NE(app_.form, nullptr);
+  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitUntil([&] { return RecordedWorkerCommandLines(app_).size() == 1; }, 10s));
+
+  const milliseconds runClose = TimeToCloseProgram(app_);
+  EXPECT_LT(runClose, idleClose + 1s) << "idle " << idleClose.count() << " ms, during a run " << runClose.count() << " ms";
+  KeepArtifact(L"transfer-close-times.txt", "idle window " + std::to_string(idleClose.count()) + " ms, during a run " +
+                                               std::to_string(runClose.count()) + " ms\n");
+  EXPECT_FALSE(ProcessIdsByImageName(L"Sarvik.exe").empty()) << "the worker ends on its own time";
+  EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 15s));
+  // The run gave up with the window: no second row's worker was started on the way out.
+  EXPECT_EQ(RecordedWorkerCommandLines(app_).size(), 1u);
+}
+
+TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-notemp"));
+  const std::wstring tmp = ScratchDir(L"trust-notemp-tmp");
+  app_ = VorlekStart(L"trust-notemp-app",
+                     {.worker = WorkerKind::FakeTransfer,
+                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L""}, {L"TMP", tmp}}});
+  ASSERT_NE(app_.form, nullptr);
+  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  ASSERT_TRUE(WaitRunEnded(app_, 20s));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved}));
+  const std::string exchange = FileReadBytes(tmp + L"\\~dfb8423.tmp").value_or("");
+  EXPECT_NE(exchange.find("err=client9"), std::string::npos) << exchange;
+}
+
+TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) {
+  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-unwritable"));
+  app_ = VorlekStart(L"trust-unwritable-app",
+                     {.worker = WorkerKind::FakeTransfer,
+                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L"C:\\no-such-folder\\deeper\\"}}});
+  ASSERT_NE(app_.form, nullptr);
+  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
+  PressSave(app_);
+  ASSERT_TRUE(Confirm(app_));
+  const std::wstring message = AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s);
+  EXPECT_EQ(message.rfind(L"无法写入临时文件", 0), 0u) << Utf8FromWide(message);
+  EXPECT_NE(message.find(L"C:\\no-such-folder\\deeper\\~dfb8423.tmp"), std::wstring::npos) << Utf8FromWide(message);
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Aborted, {ExchangeFileUnwritable}, 1));
+  EXPECT_TRUE(WaitRunEnded(app_, 5s));
+  EXPECT_TRUE(RecordedWorkerCommandLines(app_).empty());
+  EXPECT_EQ(CheckMarks(app_), std::vector<bool>(2, true));
+}
+
+}  // namespace
+}  // namespace e2e
