@@ -70,16 +70,6 @@ bool StartTrustedInstaller(const std::wstring& download, const std::wstring& tar
   return false;
 }
 
-// The user's temporary folder without its closing backslash; empty where the system names none.
-std::wstring UserTempFolder() {
-  wchar_t buffer[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-  if (length == 0 || length > MAX_PATH) return L"";
-  std::wstring folder(buffer, length);
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return folder;
-}
-
 struct InstallerPlace {
   std::wstring target;    // where the checked installer is moved and started from
   std::wstring download;  // the download's own file beside it
@@ -88,9 +78,9 @@ struct InstallerPlace {
 // The installer goes into the program folder; where that folder is not the user's to write (a copy
 // installed under Program Files, run without administrator rights), into the user's temporary folder.
 std::optional<InstallerPlace> CreateInstallerPlace(const std::string& name) {
-  for (const std::wstring& folder : {Widen(ProgramFolder()), UserTempFolder()}) {
+  for (const std::string& folder : {ProgramFolder() + "\\", SystemTempFolder()}) {
     if (folder.empty()) continue;
-    const std::wstring target = folder + L"\\" + Widen(name);
+    const std::wstring target = Widen(folder + name);
     if (std::optional<std::wstring> download = CreateDownloadFile(target)) return InstallerPlace{target, *download};
   }
   return std::nullopt;

@@ -17,16 +17,6 @@ bool WriteIniValue(std::string_view section, std::string_view key, std::string_v
   return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(), Widen(path).c_str());
 }
 
-namespace {
-
-std::string SystemTempFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  return length > 0 && length <= MAX_PATH ? Narrow(std::wstring_view(folder, length)) : std::string();
-}
-
-}  // namespace
-
 std::string ExchangeFilePath() {
   std::string folder = EnvironmentVariable(L"temp");
   if (folder.empty()) folder = SystemTempFolder();

@@ -17,6 +17,12 @@ std::string EnvironmentVariable(const wchar_t* name) {
   return Narrow(value);
 }
 
+std::string SystemTempFolder() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return length > 0 && length <= MAX_PATH ? Narrow(std::wstring_view(folder, length)) : std::string();
+}
+
 std::string OwnProgramPath() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {

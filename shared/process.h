@@ -8,6 +8,9 @@
 #include "shared/handles.h"
 
 std::string EnvironmentVariable(const wchar_t* name);
+// The temporary folder the system names (GetTempPath), with its trailing separator; empty where
+// it names none.
+std::string SystemTempFolder();
 
 // Full path of this program's file, and its folder without a trailing separator.
 std::string OwnProgramPath();
