@@ -42,8 +42,11 @@ class SearchRefusal : public testing::Test {
 TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
   static_assert(core::kMaxKeywordCharacters == 1000, "the message names the limit");
   // Two rows from an earlier search, which the refusals must leave in the list.
+  const int hitsAtStart = MakerRequestCount("/mirtel/tj.html");
   const std::optional<core::WorkerCommand> first = StartRecordedSearch(app_, L"电影");
   ASSERT_TRUE(first);
+  // That search's statistics hit travels on its own; it must be counted before the refusals are.
+  ASSERT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsAtStart + 1; }, 10s));
   SendRow(first->searchHandles, {L"第一行", L"1 GB", L"magnet:?xt=urn:btih:1", L"thunder://1", L"2020-01-01", L"1"});
   SendRow(first->searchHandles, {L"第二行", L"2 GB", L"magnet:?xt=urn:btih:2", L"thunder://2", L"2020-01-02", L"2"});
   ASSERT_TRUE(ButtonClick(SearchButton()));  // stop
