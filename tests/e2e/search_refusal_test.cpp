@@ -45,12 +45,13 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
   const int hitsAtStart = MakerRequestCount("/mirtel/tj.html");
   const std::optional<core::WorkerCommand> first = StartRecordedSearch(app_, L"电影");
   ASSERT_TRUE(first);
-  // That search's statistics hit travels on its own; it must be counted before the refusals are.
-  ASSERT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsAtStart + 1; }, 10s));
   SendRow(first->searchHandles, {L"第一行", L"1 GB", L"magnet:?xt=urn:btih:1", L"thunder://1", L"2020-01-01", L"1"});
   SendRow(first->searchHandles, {L"第二行", L"2 GB", L"magnet:?xt=urn:btih:2", L"thunder://2", L"2020-01-02", L"2"});
   ASSERT_TRUE(ButtonClick(SearchButton()));  // stop
   ASSERT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
+  // The start and the stop press each make a statistics hit, which travels on its own: both must
+  // be counted before the refusals' presses are.
+  ASSERT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsAtStart + 2; }, 10s));
   const std::wstring label = HwndGetText(app_.Label1());
 
   struct Case {
