@@ -76,8 +76,7 @@ Document ParseDocument(std::string_view utf8, std::string_view url, ParseOptions
   std::string input = PreprocessInput(utf8);
   Tokenizer tokenizer(input);
   TreeBuilder builder(document, tokenizer, options);
-  builder.Run();
-  document.IndexElements();
+  builder.Run();  // also numbers the elements
   return document;
 }
 

@@ -156,6 +156,7 @@ void TreeBuilder::Run() {
   }
   // Whatever is still open is closed; the flags are parser bookkeeping only.
   for (Node* n : open_elements_) n->on_open_stack = false;
+  FinishIndex();
 }
 
 void TreeBuilder::ProcessToken(Token& t) {
@@ -285,7 +286,39 @@ TreeBuilder::Location TreeBuilder::AppropriatePlaceForInserting(Node* override_t
   return where;
 }
 
-void TreeBuilder::InsertAt(Location where, Node* node) { InsertBefore(where.parent, node, where.before); }
+void TreeBuilder::InsertAt(Location where, Node* node) {
+  InsertBefore(where.parent, node, where.before);
+  if (node->type == NodeType::kElement) IndexInserted(where, node);
+}
+
+void TreeBuilder::IndexInserted(Location where, Node* element) {
+  if (!indexed_in_order_) return;
+  if (rightmost_.empty()) rightmost_.push_back(document_.root_);
+  // The elements of the rightmost path below the new element's parent end their subtrees here.
+  auto& all = document_.all_elements_;
+  while (!rightmost_.empty() && rightmost_.back() != where.parent) {
+    if (rightmost_.back()->IsElement()) rightmost_.back()->element_end = std::uint32_t(all.size());
+    rightmost_.pop_back();
+  }
+  if (rightmost_.empty() || where.before) {
+    indexed_in_order_ = false;
+    return;
+  }
+  element->element_index = std::uint32_t(all.size());
+  all.push_back(element);
+  rightmost_.push_back(element);
+}
+
+void TreeBuilder::FinishIndex() {
+  if (!indexed_in_order_) {
+    document_.IndexElements();
+    return;
+  }
+  for (Node* n : rightmost_) {
+    if (n->IsElement()) n->element_end = std::uint32_t(document_.all_elements_.size());
+  }
+  rightmost_.clear();
+}
 
 TreeBuilder::Location TreeBuilder::PlaceForElement() {
   Location where = AppropriatePlaceForInserting();
@@ -533,6 +566,7 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       EraseFormatting(std::size_t(formatting_index));
       return true;
     }
+    indexed_in_order_ = false;  // nodes move: document order no longer follows insertion order
     Node* furthest = open_elements_[furthest_index];
     Node* common_ancestor = open_elements_[stack_index - 1];
     int bookmark = formatting_index;
