@@ -73,7 +73,8 @@ Document ParseDocument(std::string_view utf8, std::string_view url, ParseOptions
   Document document;
   document.url_ = std::string(url);
   document.source_size_ = utf8.size();
-  std::string input = PreprocessInput(utf8);
+  std::string storage;
+  std::string_view input = PreprocessInput(utf8, storage);
   Tokenizer tokenizer(input);
   TreeBuilder builder(document, tokenizer, options);
   builder.Run();  // also numbers the elements
