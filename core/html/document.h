@@ -49,6 +49,7 @@ struct Node {
   std::uint32_t element_index = 0;
   std::uint32_t element_end = 0;
   bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
+  bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
 
   std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
   bool IsElement() const { return type == NodeType::kElement; }

@@ -298,6 +298,7 @@ void TreeBuilder::IndexInserted(Location where, Node* element) {
   auto& all = document_.all_elements_;
   while (!rightmost_.empty() && rightmost_.back() != where.parent) {
     if (rightmost_.back()->IsElement()) rightmost_.back()->element_end = std::uint32_t(all.size());
+    rightmost_.back()->on_rightmost_path = false;
     rightmost_.pop_back();
   }
   if (rightmost_.empty() || where.before) {
@@ -306,18 +307,65 @@ void TreeBuilder::IndexInserted(Location where, Node* element) {
   }
   element->element_index = std::uint32_t(all.size());
   all.push_back(element);
+  element->on_rightmost_path = true;
   rightmost_.push_back(element);
 }
 
-void TreeBuilder::FinishIndex() {
-  if (!indexed_in_order_) {
-    document_.IndexElements();
+void TreeBuilder::ReindexAfterMove(Node* furthest, Node* moved, Node* common_ancestor) {
+  auto& all = document_.all_elements_;
+  // Everything before the furthest block keeps its place, and what moved went in after the rest
+  // of the document when the common ancestor is on the rightmost path: renumber from the element
+  // just before the furthest block to the end.
+  std::uint32_t from = furthest->element_index;
+  std::size_t budget = tokenizer_.Consumed() + kReconstructedElementsAllowance;
+  if (!common_ancestor->on_rightmost_path || moved->parent != common_ancestor ||
+      common_ancestor->last_child != moved || from == 0 || from >= all.size() || all[from] != furthest ||
+      reindex_work_ + (all.size() - from) > budget) {
+    indexed_in_order_ = false;
     return;
   }
+  Node* n = const_cast<Node*>(all[from - 1]);  // the index holds the builder's own nodes
+  all.resize(from - 1);
+  const Node* root = document_.root_;
+  while (n && n != root) {
+    if (++reindex_work_ > budget) {
+      indexed_in_order_ = false;
+      return;
+    }
+    if (n->IsElement()) {
+      n->element_index = std::uint32_t(all.size());
+      all.push_back(n);
+    }
+    if (n->first_child) {
+      n = n->first_child;
+      continue;
+    }
+    while (n != root) {  // leave n and every ancestor that has no next sibling
+      if (n->IsElement()) n->element_end = std::uint32_t(all.size());
+      if (n->next_sibling) {
+        n = n->next_sibling;
+        break;
+      }
+      n = n->parent;
+    }
+  }
+  // The rightmost path is now the last element's ancestors.
+  for (Node* on_path : rightmost_) on_path->on_rightmost_path = false;
+  rightmost_.clear();
+  for (Node* up = const_cast<Node*>(all.back()); up; up = up->parent) {
+    up->on_rightmost_path = true;
+    rightmost_.push_back(up);
+  }
+  std::reverse(rightmost_.begin(), rightmost_.end());
+}
+
+void TreeBuilder::FinishIndex() {
   for (Node* n : rightmost_) {
     if (n->IsElement()) n->element_end = std::uint32_t(document_.all_elements_.size());
+    n->on_rightmost_path = false;
   }
   rightmost_.clear();
+  if (!indexed_in_order_) document_.IndexElements();
 }
 
 TreeBuilder::Location TreeBuilder::PlaceForElement() {
@@ -566,7 +614,9 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       EraseFormatting(std::size_t(formatting_index));
       return true;
     }
-    indexed_in_order_ = false;  // nodes move: document order no longer follows insertion order
+    // Nodes move: document order no longer follows insertion order until renumbered below.
+    bool reindex = indexed_in_order_;
+    indexed_in_order_ = false;
     Node* furthest = open_elements_[furthest_index];
     Node* common_ancestor = open_elements_[stack_index - 1];
     int bookmark = formatting_index;
@@ -608,6 +658,10 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       AppendChild(clone, child);
     }
     AppendChild(furthest, clone);
+    if (reindex) {
+      indexed_in_order_ = true;
+      ReindexAfterMove(furthest, last_node, common_ancestor);
+    }
     InsertFormatting(std::size_t(bookmark), clone);
     EraseFormatting(std::size_t(FindFormatting(formatting)));
     // The formatting element leaves its place and its clone goes above the furthest block, which

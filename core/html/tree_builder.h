@@ -72,6 +72,9 @@ class TreeBuilder {
   void InsertAt(Location where, Node* node);
   // Numbers a newly inserted element for Document::AllElements() while the tree is built.
   void IndexInserted(Location where, Node* element);
+  // After the adoption agency moved `furthest` (with its subtree), inside `moved`, into
+  // `common_ancestor`.
+  void ReindexAfterMove(Node* furthest, Node* moved, Node* common_ancestor);
   void FinishIndex();
   Node* InsertHtmlElement(const Token& t);
   Node* InsertForeignElement(const Token& t, Namespace ns);
@@ -180,6 +183,9 @@ class TreeBuilder {
   // document back to a full walk once the tree is built. `rightmost_` holds that path, root first.
   bool indexed_in_order_ = true;
   std::vector<Node*> rightmost_;
+  // Nodes walked to renumber after the adoption agency's moves; past a budget that grows with the
+  // input read, the document goes back to one walk at the end, so misnested tags cost linear time.
+  std::size_t reindex_work_ = 0;
   std::string pending_table_text_;
   bool pending_table_text_has_non_space_ = false;
 };

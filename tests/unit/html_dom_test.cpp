@@ -46,6 +46,9 @@ TEST(HtmlDom, ElementIndexMatchesTheTreeHoweverItWasBuilt) {
       "<head><title>t</title></head><script>s</script><link><body><p>",  // head-only tags after </head>
       "<table><div>a<span>b</span></div><tr><td>c</table><p>",          // foster parenting
       "<b><p>a<i>b</b>c</i>d</p>",                                      // adoption agency moves
+      "<div><a>1<div>2<p>3<em>4</a>5</em>6<a>7<div>8</div></a><p>9",     // ... and parsing goes on
+      "<a><b><i><div><p>1<span>2</a>3<u>4</b>5</i>6",                    // ... several times over
+      "<table><tr><td><a><div>1</a>2</td></tr><a><div>3</a>4</table>",  // ... with foster parenting
       "<template><p>a<i>b</i></p></template><div>c</div>",              // template contents left out
       "<p>a<frameset><frame></frameset>",                               // the body leaves the tree
       "<form><div></form><p>a</p>",                                     // a form closed inside a div
