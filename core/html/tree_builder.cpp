@@ -326,28 +326,9 @@ void TreeBuilder::ReindexAfterMove(Node* furthest, Node* moved, Node* common_anc
   }
   Node* n = const_cast<Node*>(all[from - 1]);  // the index holds the builder's own nodes
   all.resize(from - 1);
-  const Node* root = document_.root_;
-  while (n && n != root) {
-    if (++reindex_work_ > budget) {
-      indexed_in_order_ = false;
-      return;
-    }
-    if (n->IsElement()) {
-      n->element_index = std::uint32_t(all.size());
-      all.push_back(n);
-    }
-    if (n->first_child) {
-      n = n->first_child;
-      continue;
-    }
-    while (n != root) {  // leave n and every ancestor that has no next sibling
-      if (n->IsElement()) n->element_end = std::uint32_t(all.size());
-      if (n->next_sibling) {
-        n = n->next_sibling;
-        break;
-      }
-      n = n->parent;
-    }
+  if (!document_.IndexFrom(n, reindex_work_, budget)) {
+    indexed_in_order_ = false;
+    return;
   }
   // The rightmost path is now the last element's ancestors.
   for (Node* on_path : rightmost_) on_path->on_rightmost_path = false;
