@@ -43,11 +43,15 @@ const Node* Document::Body() const {
   return nullptr;
 }
 
-// Pre-order walk over the tree by its links (no recursion), numbering the elements.
 void Document::IndexElements() {
   all_elements_.clear();
-  Node* n = root_->first_child;
-  while (n) {
+  std::size_t steps = 0;
+  IndexFrom(root_->first_child, steps, SIZE_MAX);
+}
+
+bool Document::IndexFrom(Node* n, std::size_t& steps, std::size_t max_steps) {
+  while (n && n != root_) {
+    if (++steps > max_steps) return false;
     if (n->IsElement()) {
       n->element_index = std::uint32_t(all_elements_.size());
       all_elements_.push_back(n);
@@ -56,8 +60,7 @@ void Document::IndexElements() {
       n = n->first_child;
       continue;
     }
-    // Leave n and every ancestor that has no next sibling.
-    while (n && n != root_) {
+    while (n != root_) {  // leave n and every ancestor that has no next sibling
       if (n->IsElement()) n->element_end = std::uint32_t(all_elements_.size());
       if (n->next_sibling) {
         n = n->next_sibling;
@@ -65,19 +68,19 @@ void Document::IndexElements() {
       }
       n = n->parent;
     }
-    if (n == root_) break;
   }
+  return true;
 }
 
 Document ParseDocument(std::string_view utf8, std::string_view url, ParseOptions options) {
   Document document;
   document.url_ = std::string(url);
   document.source_size_ = utf8.size();
-  std::string input = PreprocessInput(utf8);
+  std::string storage;
+  std::string_view input = PreprocessInput(utf8, storage);
   Tokenizer tokenizer(input);
   TreeBuilder builder(document, tokenizer, options);
-  builder.Run();
-  document.IndexElements();
+  builder.Run();  // also numbers the elements
   return document;
 }
 

@@ -49,6 +49,7 @@ struct Node {
   std::uint32_t element_index = 0;
   std::uint32_t element_end = 0;
   bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
+  bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
 
   std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
   bool IsElement() const { return type == NodeType::kElement; }
@@ -82,6 +83,10 @@ class Document {
   friend class TreeBuilder;
   friend Document ParseDocument(std::string_view, std::string_view, struct ParseOptions);
   void IndexElements();
+  // Pre-order walk over the tree by its links (no recursion) from `n` to the end of the document,
+  // numbering its elements after those already in the index. Returns false, with the index cut
+  // short, once `steps` (nodes walked) passes `max_steps`.
+  bool IndexFrom(Node* n, std::size_t& steps, std::size_t max_steps);
 
   std::unique_ptr<Arena> arena_;
   Node* root_ = nullptr;

@@ -1,44 +1,81 @@
 // Text, tag and attribute states of the tokenizer, and the run loop.
 #include "core/html/tokenizer.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/html/text_util.h"
 
 namespace core::html {
 
-std::string PreprocessInput(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
+namespace {
+
+// The first position at or after `i` holding a CR or a non-ASCII byte (or the end): eight bytes
+// at a time, since most of a page is plain ASCII.
+std::size_t PlainAsciiRunEnd(std::string_view in, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::size_t n = in.size();
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, in.data() + i, 8);
+    std::uint64_t cr = word ^ (kOnes * '\r');  // a zero byte where the input holds CR
+    if (((word | ((cr - kOnes) & ~cr)) & kHighBits) != 0) break;
+    i += 8;
+  }
+  while (i < n) {
+    auto b = static_cast<unsigned char>(in[i]);
+    if (b >= 0x80 || b == '\r') break;
+    ++i;
+  }
+  return i;
+}
+
+// The first position from which the input must change: a CR or invalid UTF-8 (or the end).
+std::size_t UnchangedPrefixEnd(std::string_view in, std::size_t i) {
+  while ((i = PlainAsciiRunEnd(in, i)) < in.size() && in[i] != '\r') {
+    std::size_t length = Utf8SequenceLength(in, i);
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string_view PreprocessInput(std::string_view in, std::string& storage) {
   std::size_t i = 0;
   const std::size_t n = in.size();
   if (n >= 3 && in.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // the decoder drops a UTF-8 BOM
+  std::size_t unchanged = UnchangedPrefixEnd(in, i);
+  if (unchanged == n) return in.substr(i);  // most pages: nothing to change, nothing to copy
+  storage.clear();
+  storage.reserve(n - i);
+  storage.append(in.data() + i, unchanged - i);
+  i = unchanged;
   while (i < n) {
     // Copy the plain ASCII run in one go; only CR and non-ASCII bytes need a closer look.
-    std::size_t run = i;
-    while (run < n) {
-      auto b = static_cast<unsigned char>(in[run]);
-      if (b >= 0x80 || b == '\r') break;
-      ++run;
-    }
-    out.append(in.data() + i, run - i);
+    std::size_t run = PlainAsciiRunEnd(in, i);
+    storage.append(in.data() + i, run - i);
     i = run;
     if (i >= n) break;
     auto b = static_cast<unsigned char>(in[i]);
     if (b == '\r') {
-      out.push_back('\n');
+      storage.push_back('\n');
       i += (i + 1 < n && in[i + 1] == '\n') ? 2 : 1;
       continue;
     }
     std::size_t length = Utf8SequenceLength(in, i);
     if (length == 0) {
       // Replace the maximal invalid subpart by one U+FFFD, as the UTF-8 decoder does.
-      out.append("\xEF\xBF\xBD");
+      storage.append("\xEF\xBF\xBD");
       i += Utf8InvalidSubpartLength(in, i);
     } else {
-      out.append(in.data() + i, length);
+      storage.append(in.data() + i, length);
       i += length;
     }
   }
-  return out;
+  return storage;
 }
 
 Tokenizer::Tokenizer(std::string_view input) : input_(input) {}

@@ -58,8 +58,10 @@ enum class TokenizerState : std::uint8_t {
   kAfterDoctypeSystemIdentifier, kBogusDoctype, kCdataSection,
 };
 
-// Newline normalisation (CR LF and CR become LF) and replacement of invalid UTF-8 by U+FFFD.
-std::string PreprocessInput(std::string_view utf8);
+// Newline normalisation (CR LF and CR become LF), replacement of invalid UTF-8 by U+FFFD and
+// removal of a leading BOM. Returns a view of `utf8` itself when nothing changes, else of
+// `storage`, which then holds the changed copy.
+std::string_view PreprocessInput(std::string_view utf8, std::string& storage);
 
 class Tokenizer {
  public:

@@ -156,6 +156,7 @@ void TreeBuilder::Run() {
   }
   // Whatever is still open is closed; the flags are parser bookkeeping only.
   for (Node* n : open_elements_) n->on_open_stack = false;
+  FinishIndex();
 }
 
 void TreeBuilder::ProcessToken(Token& t) {
@@ -285,7 +286,68 @@ TreeBuilder::Location TreeBuilder::AppropriatePlaceForInserting(Node* override_t
   return where;
 }
 
-void TreeBuilder::InsertAt(Location where, Node* node) { InsertBefore(where.parent, node, where.before); }
+void TreeBuilder::InsertAt(Location where, Node* node) {
+  InsertBefore(where.parent, node, where.before);
+  if (node->type == NodeType::kElement) IndexInserted(where, node);
+}
+
+void TreeBuilder::IndexInserted(Location where, Node* element) {
+  if (!indexed_in_order_) return;
+  if (rightmost_.empty()) rightmost_.push_back(document_.root_);
+  // The elements of the rightmost path below the new element's parent end their subtrees here.
+  auto& all = document_.all_elements_;
+  while (!rightmost_.empty() && rightmost_.back() != where.parent) {
+    if (rightmost_.back()->IsElement()) rightmost_.back()->element_end = std::uint32_t(all.size());
+    rightmost_.back()->on_rightmost_path = false;
+    rightmost_.pop_back();
+  }
+  if (rightmost_.empty() || where.before) {
+    indexed_in_order_ = false;
+    return;
+  }
+  element->element_index = std::uint32_t(all.size());
+  all.push_back(element);
+  element->on_rightmost_path = true;
+  rightmost_.push_back(element);
+}
+
+void TreeBuilder::ReindexAfterMove(Node* furthest, Node* moved, Node* common_ancestor) {
+  auto& all = document_.all_elements_;
+  // Everything before the furthest block keeps its place, and what moved went in after the rest
+  // of the document when the common ancestor is on the rightmost path: renumber from the element
+  // just before the furthest block to the end.
+  std::uint32_t from = furthest->element_index;
+  std::size_t budget = tokenizer_.Consumed() + kReconstructedElementsAllowance;
+  if (!common_ancestor->on_rightmost_path || moved->parent != common_ancestor ||
+      common_ancestor->last_child != moved || from == 0 || from >= all.size() || all[from] != furthest ||
+      reindex_work_ + (all.size() - from) > budget) {
+    indexed_in_order_ = false;
+    return;
+  }
+  Node* n = const_cast<Node*>(all[from - 1]);  // the index holds the builder's own nodes
+  all.resize(from - 1);
+  if (!document_.IndexFrom(n, reindex_work_, budget)) {
+    indexed_in_order_ = false;
+    return;
+  }
+  // The rightmost path is now the last element's ancestors.
+  for (Node* on_path : rightmost_) on_path->on_rightmost_path = false;
+  rightmost_.clear();
+  for (Node* up = const_cast<Node*>(all.back()); up; up = up->parent) {
+    up->on_rightmost_path = true;
+    rightmost_.push_back(up);
+  }
+  std::reverse(rightmost_.begin(), rightmost_.end());
+}
+
+void TreeBuilder::FinishIndex() {
+  for (Node* n : rightmost_) {
+    if (n->IsElement()) n->element_end = std::uint32_t(document_.all_elements_.size());
+    n->on_rightmost_path = false;
+  }
+  rightmost_.clear();
+  if (!indexed_in_order_) document_.IndexElements();
+}
 
 TreeBuilder::Location TreeBuilder::PlaceForElement() {
   Location where = AppropriatePlaceForInserting();
@@ -533,6 +595,9 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       EraseFormatting(std::size_t(formatting_index));
       return true;
     }
+    // Nodes move: document order no longer follows insertion order until renumbered below.
+    bool reindex = indexed_in_order_;
+    indexed_in_order_ = false;
     Node* furthest = open_elements_[furthest_index];
     Node* common_ancestor = open_elements_[stack_index - 1];
     int bookmark = formatting_index;
@@ -574,6 +639,10 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
       AppendChild(clone, child);
     }
     AppendChild(furthest, clone);
+    if (reindex) {
+      indexed_in_order_ = true;
+      ReindexAfterMove(furthest, last_node, common_ancestor);
+    }
     InsertFormatting(std::size_t(bookmark), clone);
     EraseFormatting(std::size_t(FindFormatting(formatting)));
     // The formatting element leaves its place and its clone goes above the furthest block, which

@@ -70,6 +70,12 @@ class TreeBuilder {
   Location AppropriatePlaceForInserting(Node* override_target = nullptr);
   Location PlaceForElement();
   void InsertAt(Location where, Node* node);
+  // Numbers a newly inserted element for Document::AllElements() while the tree is built.
+  void IndexInserted(Location where, Node* element);
+  // After the adoption agency moved `furthest` (with its subtree), inside `moved`, into
+  // `common_ancestor`.
+  void ReindexAfterMove(Node* furthest, Node* moved, Node* common_ancestor);
+  void FinishIndex();
   Node* InsertHtmlElement(const Token& t);
   Node* InsertForeignElement(const Token& t, Namespace ns);
   Node* InsertHtmlElementNamed(Tag tag);
@@ -171,6 +177,15 @@ class TreeBuilder {
   bool foster_parenting_ = false;
   bool ignore_next_line_feed_ = false;
   bool done_ = false;
+  // Elements are numbered as they are inserted as long as each goes in as the last child of an
+  // element on the tree's rightmost path, which keeps insertion order equal to document order;
+  // anything else (foster parenting, the adoption agency's moves, template contents) sends the
+  // document back to a full walk once the tree is built. `rightmost_` holds that path, root first.
+  bool indexed_in_order_ = true;
+  std::vector<Node*> rightmost_;
+  // Nodes walked to renumber after the adoption agency's moves; past a budget that grows with the
+  // input read, the document goes back to one walk at the end, so misnested tags cost linear time.
+  std::size_t reindex_work_ = 0;
   std::string pending_table_text_;
   bool pending_table_text_has_non_space_ = false;
 };

@@ -103,6 +103,7 @@ void TreeBuilder::InBodyStartTag(Token& t) {
     case Tag::kFrameset: {
       if (open_elements_.size() < 2 || !open_elements_[1]->Is(Tag::kBody) || !frameset_ok_) return;
       Node* body = open_elements_[1];
+      indexed_in_order_ = false;  // the body and its elements leave the tree
       if (Node* parent = body->parent) {
         if (body->prev_sibling) {
           body->prev_sibling->next_sibling = body->next_sibling;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/html/document.h"
 
@@ -25,6 +26,49 @@ TEST(HtmlDom, AllElementsInDocumentOrderAndDescendantsAsASlice) {
   for (const Node* element : document.Descendants(*FindById(document, "a"))) inside += TagName(*element) + " ";
   EXPECT_EQ(inside, "P I SPAN ");
   EXPECT_TRUE(document.Descendants(*FindById(document, "e")).empty());
+}
+
+// Elements in document order by a walk over the tree's links, each with its own element
+// descendants: what AllElements() and Descendants() must answer however the tree was built.
+void WalkElements(const Node* node, std::vector<const Node*>& order) {
+  for (const Node* child = node->first_child; child; child = child->next_sibling) {
+    if (child->IsElement()) order.push_back(child);
+    WalkElements(child, order);
+  }
+}
+
+TEST(HtmlDom, ElementIndexMatchesTheTreeHoweverItWasBuilt) {
+  std::string deep;
+  for (int i = 0; i < 600; ++i) deep += "<div>";
+  deep += "<p>x<i>y</i></p>";
+  const std::string pages[] = {
+      "<div><p>a<b>b</b></p><ul><li>1<li>2</ul></div><em>",           // appended in order
+      "<head><title>t</title></head><script>s</script><link><body><p>",  // head-only tags after </head>
+      "<table><div>a<span>b</span></div><tr><td>c</table><p>",          // foster parenting
+      "<b><p>a<i>b</b>c</i>d</p>",                                      // adoption agency moves
+      "<div><a>1<div>2<p>3<em>4</a>5</em>6<a>7<div>8</div></a><p>9",     // ... and parsing goes on
+      "<a><b><i><div><p>1<span>2</a>3<u>4</b>5</i>6",                    // ... several times over
+      "<table><tr><td><a><div>1</a>2</td></tr><a><div>3</a>4</table>",  // ... with foster parenting
+      "<template><p>a<i>b</i></p></template><div>c</div>",              // template contents left out
+      "<p>a<frameset><frame></frameset>",                               // the body leaves the tree
+      "<form><div></form><p>a</p>",                                     // a form closed inside a div
+      "<svg><g><foreignObject><p>a</p></foreignObject></g></svg><div>",  // foreign content
+      deep,                                                             // past the depth limit
+  };
+  for (const std::string& page : pages) {
+    Document document = ParseDocument(page);
+    std::vector<const Node*> order;
+    WalkElements(&document.Root(), order);
+    ASSERT_EQ(std::vector<const Node*>(document.AllElements().begin(), document.AllElements().end()), order)
+        << page;
+    for (const Node* element : order) {
+      std::vector<const Node*> inside;
+      WalkElements(element, inside);
+      auto descendants = document.Descendants(*element);
+      EXPECT_EQ(std::vector<const Node*>(descendants.begin(), descendants.end()), inside)
+          << page << " in " << TagName(*element);
+    }
+  }
 }
 
 TEST(HtmlDom, ClassNameIsTheWholeAttribute) {

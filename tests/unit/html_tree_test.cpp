@@ -96,5 +96,30 @@ TEST(HtmlTree, CarriageReturnsBecomeLineFeeds) {
   EXPECT_EQ(InnerHtml(*document.Body()), "<pre>a\nb\nc</pre>");
 }
 
+// The input is read eight bytes at a time and copied only from where it must change: what needs
+// changing sits at every offset of a word, after long clean runs, after valid multi-byte text.
+TEST(HtmlTree, InputIsNormalisedWhereverTheChangeSits) {
+  struct Case {
+    std::string input;
+    std::string inner_html;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF<p>0123456789abcdef</p>", "<p>0123456789abcdef</p>"},  // only a BOM to drop
+      {"<p>0123456789\xC3\xA9" "0123456789\xE4\xB8\xAD</p>", "<p>0123456789\xC3\xA9" "0123456789\xE4\xB8\xAD</p>"},
+      {"<p>0123456789\xC3\xA9" "0123456789\r\nx\xFF" "0123456789\r</p>",
+       "<p>0123456789\xC3\xA9" "0123456789\nx\xEF\xBF\xBD" "0123456789\n</p>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InnerHtml(*ParseDocument(c.input).Body()), c.inner_html) << c.input;
+  }
+  for (std::size_t at = 0; at < 17; ++at) {
+    std::string text(24, 'a');
+    std::string expected = text;
+    text[at] = '\r';
+    expected[at] = '\n';
+    EXPECT_EQ(InnerHtml(*ParseDocument("<pre>\n" + text + "</pre>").Body()), "<pre>" + expected + "</pre>") << at;
+  }
+}
+
 }  // namespace
 }  // namespace core::html
