@@ -58,7 +58,14 @@ TEST_F(SiteSettings, BothProgramsFollowTheSitesToAnotherPort) {
 
 // The save button's client check offers the client's download page; with no client installed it
 // opens that page in Internet Explorer (the recorder): the built-in address, not the unusable one.
-class UnusableSettings : public SaveTest {};
+// The stand-ins' counters start from zero, whatever the tests before asked of them.
+class UnusableSettings : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    SitesReset();
+  }
+};
 
 TEST_F(UnusableSettings, AreNamedOnceAndTheBuiltInAddressesUsed) {
   RecordedInternetExplorer browser;
