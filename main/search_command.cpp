@@ -43,16 +43,17 @@ void OnSearchButton(Form& form) {
   const std::string keyword = HwndGetText(form.wordText);
   const std::string folder = ProgramFolder();
   const std::string commandLine = core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form));
-  // A keyword the worker cannot be started with is refused before anything else happens.
-  if (!searchRunning && !core::SearchKeywordFits(keyword, commandLine)) {
-    ShowMessage(form.window, KeywordTooLongMessage(), kProductTitle, MB_OK | MB_ICONWARNING);
-    return;
-  }
   form.foundCount = 0;
   HitStatisticsPage(form, "tj.html");
   if (searchRunning) {
     StopSearchWorker(form);
     HwndSetText(form.command11, std::wstring(kSearchIdleCaption));
+    return;
+  }
+  // A keyword the worker cannot be started with is refused like a forbidden one, before the list
+  // is touched: the press still counts in the statistics.
+  if (!core::SearchKeywordFits(keyword, commandLine)) {
+    ShowMessage(form.window, KeywordTooLongMessage(), kProductTitle, MB_OK | MB_ICONWARNING);
     return;
   }
   if (core::KeywordIsForbidden(keyword, form.keywordBlacklist)) {

@@ -1,5 +1,5 @@
-// Searches that cannot start. A keyword too long for the worker's command line is refused before
-// anything of the search happens: a message, no statistics hit, no worker, the list and the
+// Searches that cannot start. A keyword too long for the worker's command line is refused as a
+// forbidden one is: a message and the press's statistics hit, but no worker, the list and the
 // caption as they were; keywords up to the limit start a search as any other. A worker program
 // that cannot be started leaves the window idle, with a message.
 #include <windows.h>
@@ -81,7 +81,9 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
     EXPECT_EQ(LvRowCount(app_.ListView()), 2);
     EXPECT_EQ(HwndGetText(app_.Label1()), label);
     EXPECT_EQ(RecordedWorkerCommandLines(app_).size(), startsBefore) << "a worker was started";
-    EXPECT_EQ(MakerRequestCount("/mirtel/tj.html"), hitsBefore) << "a statistics hit was made";
+    // Every press of the search button counts, a refused one too.
+    EXPECT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsBefore + 1; }, 10s))
+        << MakerRequestCount("/mirtel/tj.html") - hitsBefore << " statistics hits";
   }
 }
 
