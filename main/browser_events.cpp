@@ -7,13 +7,13 @@ void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam) {
   // Every completion is taken, wanted or not, so that its document is freed.
   std::unique_ptr<DocumentComplete> event = TakeDocumentComplete(lParam);
   switch (DocumentCompleteBrowserId(wParam)) {
-    case kWebBrowser3:
+    case kStatisticsBrowserId:
       // Statistics pages are loaded, never read.
-      if (form.webBrowser3) form.webBrowser3->Accept(std::move(event));
+      if (form.statisticsBrowser) form.statisticsBrowser->Accept(std::move(event));
       break;
-    case kWebBrowser4:
-      if (form.webBrowser4) {
-        if (const DocumentComplete* done = form.webBrowser4->Accept(std::move(event))) OnConversionPageComplete(form, *done);
+    case kConversionBrowserId:
+      if (form.conversionBrowser) {
+        if (const DocumentComplete* done = form.conversionBrowser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
       }
       break;
     default:

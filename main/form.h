@@ -26,31 +26,31 @@ inline constexpr wchar_t kThunderLabel[] = L"迅雷链接：";
 inline constexpr size_t kLinkLabelLength = 5;
 
 // Browser ids, as the document-complete message names them.
-inline constexpr int kWebBrowser3 = 3;  // statistics pages
-inline constexpr int kWebBrowser4 = 4;  // the magnet-to-torrent conversion service
+inline constexpr int kStatisticsBrowserId = 3;  // statistics pages
+inline constexpr int kConversionBrowserId = 4;  // the magnet-to-torrent conversion service
 
 // Control identifiers; menu entries of the list's pop-up menu share the WM_COMMAND space.
 enum ControlId : int {
-  kIdFrame3 = 100,
+  kIdSearchFrame = 100,
   kIdWordText,
-  kIdCommand11,
-  kIdCommand12,
-  kIdCommand16,
-  kIdCommand17,
-  kIdCommand19,
-  kIdLabel3,
-  kIdLabel1,
-  kIdListView1,
-  kIdCommand13,
-  kIdCommand18,
+  kIdSearchButton,
+  kIdSaveButton,
+  kIdInvertButton,
+  kIdCheckAllButton,
+  kIdHelpButton,
+  kIdProgressLabel,
+  kIdFoundLabel,
+  kIdResultList,
+  kIdCopyMagnetButton,
+  kIdMagnetTorrentButton,
   kIdMText,
-  kIdCommand14,
+  kIdCopyThunderButton,
   kIdTText,
-  kIdCommand20,
-  kIdText4,
+  kIdConverterButton,
+  kIdConverterBox,
   kIdMsgText0,  // .. kIdMsgText0 + 5
-  kIdCommand15 = kIdMsgText0 + 6,
-  kIdText1,
+  kIdCommitButton = kIdMsgText0 + 6,
+  kIdStatusBox,
   kIdMenuSave = 200,
   kIdMenuCopyM,
   kIdMenuCopyT,
@@ -61,26 +61,26 @@ enum ControlId : int {
 
 struct Form {
   HWND window = nullptr;
-  HWND frame3 = nullptr;
+  HWND searchFrame = nullptr;
   HWND wordText = nullptr;
-  HWND command11 = nullptr;  // search / stop search
-  HWND command12 = nullptr;  // save to the cloud drive / stop saving
-  HWND command16 = nullptr;  // invert check marks
-  HWND command17 = nullptr;  // check all
-  HWND command19 = nullptr;  // help
-  HWND label3 = nullptr;     // transfer progress
-  HWND label1 = nullptr;     // search status
-  HWND listView1 = nullptr;
-  HWND command13 = nullptr;  // copy magnet link
-  HWND command18 = nullptr;  // magnet link in mText to .torrent
+  HWND searchButton = nullptr;  // search / stop search
+  HWND saveButton = nullptr;  // save to the cloud drive / stop saving
+  HWND invertButton = nullptr;  // invert check marks
+  HWND checkAllButton = nullptr;  // check all
+  HWND helpButton = nullptr;  // help
+  HWND progressLabel = nullptr;     // transfer progress
+  HWND foundLabel = nullptr;     // search status
+  HWND resultList = nullptr;
+  HWND copyMagnetButton = nullptr;  // copy magnet link
+  HWND magnetTorrentButton = nullptr;  // magnet link in mText to .torrent
   HWND mText = nullptr;
-  HWND command14 = nullptr;  // copy Thunder link
+  HWND copyThunderButton = nullptr;  // copy Thunder link
   HWND tText = nullptr;
-  HWND command20 = nullptr;  // magnet link in Text4 to .torrent
-  HWND text4 = nullptr;
+  HWND converterButton = nullptr;  // magnet link in the converter box to .torrent
+  HWND converterBox = nullptr;
   std::array<HWND, 6> msgText{};  // the worker's mailbox, one box per slot
-  HWND command15 = nullptr;       // the worker clicks it to commit a row
-  HWND text1 = nullptr;           // status box whose handle travels to transfer workers
+  HWND commitButton = nullptr;       // the worker clicks it to commit a row
+  HWND statusBox = nullptr;           // status box whose handle travels to transfer workers
   HMENU popMenu = nullptr;
   HFONT font = nullptr;
   UINT dpi = 96;        // the DPI of the monitor the window is on
@@ -108,8 +108,8 @@ struct Form {
   bool clearingEndMarker = false;
 
   // The hidden browsers, made when first used (they need the window as their owner).
-  std::unique_ptr<Browser> webBrowser3;
-  std::unique_ptr<Browser> webBrowser4;
+  std::unique_ptr<Browser> statisticsBrowser;
+  std::unique_ptr<Browser> conversionBrowser;
 };
 
 // Creates Form1 hidden, with every control; nullptr on failure.

@@ -10,7 +10,7 @@ void ApplyFormDpi(Form& form, UINT dpi, const RECT& suggested);
 // Subclasses the controls whose own messages Form1 must see (mailbox, Enter key, mouse presses).
 void AttachControlHandlers(Form& form);
 
-// Hint texts of WordText and Text4.
+// Hint texts of WordText and the converter box.
 void OnWordTextClicked(Form& form);
 void OnWordTextFocusLost(Form& form);
 void OnText4FocusGained(Form& form);

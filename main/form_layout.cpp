@@ -29,24 +29,24 @@ constexpr DWORD kLabel = kChild | SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS;
 // Creation order is z-order, which is the Tab order among the WS_TABSTOP controls.
 const ControlSpec kVisibleControls[] = {
     {&Form::wordText, kIdWordText, WC_EDITW, kWordTextHint, 360, 360, 1935, 375, kEdit},
-    {&Form::command11, kIdCommand11, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
-    {&Form::listView1, kIdListView1, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
+    {&Form::searchButton, kIdSearchButton, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
+    {&Form::resultList, kIdResultList, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
      kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
-    {&Form::command12, kIdCommand12, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
+    {&Form::saveButton, kIdSaveButton, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
     {&Form::mText, kIdMText, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
     {&Form::tText, kIdTText, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
-    {&Form::command13, kIdCommand13, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
-    {&Form::command14, kIdCommand14, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
-    {&Form::command16, kIdCommand16, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
-    {&Form::command17, kIdCommand17, WC_BUTTONW, L"全选", 5640, 360, 975, 375, kButton},
-    {&Form::command18, kIdCommand18, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
-    {&Form::command19, kIdCommand19, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
-    {&Form::command20, kIdCommand20, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
-    {&Form::text4, kIdText4, WC_EDITW, kText4Hint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
-    {&Form::label3, kIdLabel3, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
-    {&Form::label1, kIdLabel1, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
+    {&Form::copyMagnetButton, kIdCopyMagnetButton, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
+    {&Form::copyThunderButton, kIdCopyThunderButton, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
+    {&Form::invertButton, kIdInvertButton, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
+    {&Form::checkAllButton, kIdCheckAllButton, WC_BUTTONW, L"全选", 5640, 360, 975, 375, kButton},
+    {&Form::magnetTorrentButton, kIdMagnetTorrentButton, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
+    {&Form::helpButton, kIdHelpButton, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
+    {&Form::converterButton, kIdConverterButton, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
+    {&Form::converterBox, kIdConverterBox, WC_EDITW, kText4Hint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
+    {&Form::progressLabel, kIdProgressLabel, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
+    {&Form::foundLabel, kIdFoundLabel, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
     // Last, so it lies beneath everything it frames and is clipped by it.
-    {&Form::frame3, kIdFrame3, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
+    {&Form::searchFrame, kIdSearchFrame, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
 };
 
 // Never visible, but real child windows: the worker addresses them by handle.
@@ -141,8 +141,8 @@ void CreateFormControls(Form& form) {
     form.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
   for (int slot = 0; slot < 6; ++slot)
     form.msgText[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMsgText0 + slot);
-  form.command15 = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommand15);
-  form.text1 = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdText1);
+  form.commitButton = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
+  form.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
   form.popMenu = CreatePopMenu();
   LayOutVisibleControls(form, work);
   SizeFormClientArea(form, work);

@@ -12,21 +12,21 @@ Form* FormOf(HWND hwnd) { return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd,
 
 void OnCommand(Form& form, int id, int code) {
   switch (id) {
-    case kIdCommand11: if (code == BN_CLICKED) OnSearchButton(form); break;
-    case kIdCommand12: if (code == BN_CLICKED) OnSaveButton(form); break;
-    case kIdCommand13: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.mText); break;
-    case kIdCommand14: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.tText); break;
-    case kIdCommand16: if (code == BN_CLICKED) InvertAllChecks(form); break;
-    case kIdCommand17: if (code == BN_CLICKED) CheckAllRows(form); break;
-    case kIdCommand18: if (code == BN_CLICKED) OnConvertFromRow(form); break;
-    case kIdCommand19: if (code == BN_CLICKED) OnHelpButton(form); break;
-    case kIdCommand20: if (code == BN_CLICKED) OnConvertFromText4(form); break;
+    case kIdSearchButton: if (code == BN_CLICKED) OnSearchButton(form); break;
+    case kIdSaveButton: if (code == BN_CLICKED) OnSaveButton(form); break;
+    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.mText); break;
+    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.tText); break;
+    case kIdInvertButton: if (code == BN_CLICKED) InvertAllChecks(form); break;
+    case kIdCheckAllButton: if (code == BN_CLICKED) CheckAllRows(form); break;
+    case kIdMagnetTorrentButton: if (code == BN_CLICKED) OnConvertFromRow(form); break;
+    case kIdHelpButton: if (code == BN_CLICKED) OnHelpButton(form); break;
+    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromText4(form); break;
     case kIdWordText: if (code == EN_KILLFOCUS) OnWordTextFocusLost(form); break;
-    case kIdText4:
+    case kIdConverterBox:
       if (code == EN_SETFOCUS) OnText4FocusGained(form);
       if (code == EN_KILLFOCUS) OnText4FocusLost(form);
       break;
-    case kIdText1: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
+    case kIdStatusBox: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
     case kIdMenuSave: OnPopMenuSave(form); break;
     case kIdMenuCopyM: CopyWholeText(form, form.mText); break;
     case kIdMenuCopyT: CopyWholeText(form, form.tText); break;
@@ -40,7 +40,7 @@ void OnCommand(Form& form, int id, int code) {
 LRESULT OnNotify(Form& form, const NMHDR& header) {
   // The second click of a quick pair arrives as a double click; to the user it is a click all the same.
   bool rowClick = header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
-  if (header.hwndFrom == form.listView1 && rowClick) {
+  if (header.hwndFrom == form.resultList && rowClick) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
   }
@@ -147,9 +147,9 @@ void AttachControlHandlers(Form& form) {
   auto data = DWORD_PTR(&form);
   for (size_t slot = 0; slot < form.msgText.size(); ++slot)
     SetWindowSubclass(form.msgText[slot], MailboxSlotProc, slot, data);
-  SetWindowSubclass(form.command15, CommitButtonProc, 0, data);
+  SetWindowSubclass(form.commitButton, CommitButtonProc, 0, data);
   SetWindowSubclass(form.wordText, WordTextProc, 0, data);
-  SetWindowSubclass(form.listView1, ResultListProc, 0, data);
+  SetWindowSubclass(form.resultList, ResultListProc, 0, data);
 }
 
 Form* CreateForm(HINSTANCE instance) {
@@ -178,5 +178,5 @@ Form* CreateForm(HINSTANCE instance) {
 void ShowForm(Form& form) {
   ShowWindow(form.window, SW_SHOWNORMAL);
   UpdateWindow(form.window);
-  SetFocus(form.command11);
+  SetFocus(form.searchButton);
 }

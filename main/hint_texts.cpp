@@ -1,4 +1,4 @@
-// Hint texts: WordText and Text4 show a hint while they are empty. The hint is ordinary text to
+// Hint texts: WordText and the converter box show a hint while they are empty. The hint is ordinary text to
 // the rest of the program.
 #include "main/form.h"
 #include "main/form_events.h"
@@ -13,9 +13,9 @@ void OnWordTextFocusLost(Form& form) {
 }
 
 void OnText4FocusGained(Form& form) {
-  if (HwndGetTextW(form.text4) == kText4Hint) HwndSetText(form.text4, std::wstring());
+  if (HwndGetTextW(form.converterBox) == kText4Hint) HwndSetText(form.converterBox, std::wstring());
 }
 
 void OnText4FocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.text4) == 0) HwndSetText(form.text4, std::wstring(kText4Hint));
+  if (GetWindowTextLengthW(form.converterBox) == 0) HwndSetText(form.converterBox, std::wstring(kText4Hint));
 }

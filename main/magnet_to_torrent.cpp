@@ -55,8 +55,8 @@ bool DownloadCheckedTorrent(const std::string& address, const std::string& path,
 }
 
 void EnableConversionButtons(Form& form) {
-  EnableWindow(form.command18, TRUE);
-  EnableWindow(form.command20, TRUE);
+  EnableWindow(form.magnetTorrentButton, TRUE);
+  EnableWindow(form.converterButton, TRUE);
 }
 
 }  // namespace
@@ -76,14 +76,14 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
   form.torrentInfoHash = infoHash;
   if (path.empty()) return;
   EnableWindow(startingButton, FALSE);
-  if (!form.webBrowser4) form.webBrowser4 = std::make_unique<Browser>(form.window, kWebBrowser4);
-  form.webBrowser4->Navigate(*serviceAddress);
+  if (!form.conversionBrowser) form.conversionBrowser = std::make_unique<Browser>(form.window, kConversionBrowserId);
+  form.conversionBrowser->Navigate(*serviceAddress);
 }
 
 void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
   if (!done.topLevel) return;
   if (core::IsConversionServicePage(done.url, Sites().makerSiteRoot)) {
-    const std::string answer = form.webBrowser4->BodyText();
+    const std::string answer = form.conversionBrowser->BodyText();
     const std::string path = form.torrentSavePath;
     if (core::IsConversionAnswer(answer)) {
       if (path.empty()) return EnableConversionButtons(form);
@@ -97,9 +97,9 @@ void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
 }
 
 void OnConvertFromRow(Form& form) {
-  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.mText)), form.command18);
+  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.mText)), form.magnetTorrentButton);
 }
 
 void OnConvertFromText4(Form& form) {
-  ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(form.text4)), form.command20);
+  ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(form.converterBox)), form.converterButton);
 }

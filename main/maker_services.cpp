@@ -16,8 +16,8 @@ void LoadKeywordBlacklist(Form& form) {
 
 void HitStatisticsPage(Form& form, const std::string& page) {
   // Silent by construction: the browser layer never shows a dialog of its own.
-  if (!form.webBrowser3) form.webBrowser3 = std::make_unique<Browser>(form.window, kWebBrowser3);
-  form.webBrowser3->Navigate(MakerAddress("/mirtel/" + page));
+  if (!form.statisticsBrowser) form.statisticsBrowser = std::make_unique<Browser>(form.window, kStatisticsBrowserId);
+  form.statisticsBrowser->Navigate(MakerAddress("/mirtel/" + page));
 }
 
 void OnHelpButton(Form&) { OpenInInternetExplorer(MakerAddress("/mirtel/help.html")); }

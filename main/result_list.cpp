@@ -65,10 +65,10 @@ bool LvIsChecked(HWND list, int row) {
   return (state >> 12) == 2;
 }
 
-int ResultRowCount(const Form& form) { return LvRowCount(form.listView1); }
+int ResultRowCount(const Form& form) { return LvRowCount(form.resultList); }
 
 void SetUpResultListColumns(Form& form) {
-  HWND list = form.listView1;
+  HWND list = form.resultList;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   struct Column {
@@ -90,24 +90,24 @@ void SetUpResultListColumns(Form& form) {
   }
 }
 
-void ClearResultList(Form& form) { SendMessageW(form.listView1, LVM_DELETEALLITEMS, 0, 0); }
+void ClearResultList(Form& form) { SendMessageW(form.resultList, LVM_DELETEALLITEMS, 0, 0); }
 
 void CommitResultRow(Form& form) {
   form.slotIntake.OnCommit();
   ++form.foundCount;
-  HwndSetText(form.label1, L"搜索到资源共：" + std::to_wstring(form.foundCount) + L"个");
-  int row = LvAppendRow(form.listView1, HwndGetTextW(form.msgText[0]));
+  HwndSetText(form.foundLabel, L"搜索到资源共：" + std::to_wstring(form.foundCount) + L"个");
+  int row = LvAppendRow(form.resultList, HwndGetTextW(form.msgText[0]));
   if (row < 0) return;
   for (const ColumnSource& source : kRowColumns)
-    LvSetCellText(form.listView1, row, source.column, HwndGetTextW(form.msgText[size_t(source.slot)]));
-  LvSetChecked(form.listView1, row, true);
+    LvSetCellText(form.resultList, row, source.column, HwndGetTextW(form.msgText[size_t(source.slot)]));
+  LvSetChecked(form.resultList, row, true);
 }
 
 void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton ? 1 : 0; }
 
 void OnResultRowClicked(Form& form, int row) {
-  HwndSetText(form.mText, kMagnetLabel + LvGetCellText(form.listView1, row, kMagnetColumn));
-  HwndSetText(form.tText, kThunderLabel + LvGetCellText(form.listView1, row, kThunderColumn));
+  HwndSetText(form.mText, kMagnetLabel + LvGetCellText(form.resultList, row, kMagnetColumn));
+  HwndSetText(form.tText, kThunderLabel + LvGetCellText(form.resultList, row, kThunderColumn));
   if (form.rightButtonDown == 1) {
     POINT cursor;
     GetCursorPos(&cursor);
@@ -118,12 +118,12 @@ void OnResultRowClicked(Form& form, int row) {
 }
 
 void CheckAllRows(Form& form) {
-  for (int row = 0, count = LvRowCount(form.listView1); row < count; ++row) LvSetChecked(form.listView1, row, true);
+  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row) LvSetChecked(form.resultList, row, true);
 }
 
 void InvertAllChecks(Form& form) {
-  for (int row = 0, count = LvRowCount(form.listView1); row < count; ++row)
-    LvSetChecked(form.listView1, row, !LvIsChecked(form.listView1, row));
+  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row)
+    LvSetChecked(form.resultList, row, !LvIsChecked(form.resultList, row));
 }
 
 void CopyLinkWithoutLabel(Form& form, HWND box) {

@@ -16,7 +16,7 @@ namespace {
 core::SearchHandles MailboxHandles(const Form& form) {
   core::SearchHandles handles{};
   for (size_t slot = 0; slot < form.msgText.size(); ++slot) handles[slot] = HwndToInt32(form.msgText[slot]);
-  handles[6] = HwndToInt32(form.command15);
+  handles[6] = HwndToInt32(form.commitButton);
   return handles;
 }
 
@@ -35,11 +35,11 @@ void StopSearchWorker(Form& form) {
 void OnSearchButton(Form& form) {
   // A new search would clear the list a save run is working through and bring in checked rows
   // the user never chose; the list also shows which rows the run left to retry.
-  if (form.saveActivity == Form::SaveActivity::Run && HwndGetTextW(form.command11) == kSearchIdleCaption) {
+  if (form.saveActivity == Form::SaveActivity::Run && HwndGetTextW(form.searchButton) == kSearchIdleCaption) {
     ShowMessage(form.window, L"正在保存到网盘，请等保存结束或停止保存后再搜索！", kProductTitle);
     return;
   }
-  const bool searchRunning = HwndGetTextW(form.command11) != kSearchIdleCaption;
+  const bool searchRunning = HwndGetTextW(form.searchButton) != kSearchIdleCaption;
   const std::string keyword = HwndGetText(form.wordText);
   const std::string folder = ProgramFolder();
   const std::string commandLine = core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form));
@@ -47,7 +47,7 @@ void OnSearchButton(Form& form) {
   HitStatisticsPage(form, "tj.html");
   if (searchRunning) {
     StopSearchWorker(form);
-    HwndSetText(form.command11, std::wstring(kSearchIdleCaption));
+    HwndSetText(form.searchButton, std::wstring(kSearchIdleCaption));
     return;
   }
   // A keyword the worker cannot be started with is refused like a forbidden one, before the list
@@ -65,17 +65,17 @@ void OnSearchButton(Form& form) {
     ShowMessage(form.window, L"输入关键词再继续！", kProductTitle);
     return;
   }
-  HwndSetText(form.label1, std::wstring(L"正在准备搜索资源"));
+  HwndSetText(form.foundLabel, std::wstring(L"正在准备搜索资源"));
   // A stopped worker may have left half a row in the mailbox: the new search starts from a clean record.
   form.slotIntake.Reset();
   const std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
   form.searchWorker = StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
   if (!form.searchWorker) {
-    HwndSetText(form.label1, std::wstring());
+    HwndSetText(form.foundLabel, std::wstring());
     ShowMessage(form.window, L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！", kProductTitle, MB_OK | MB_ICONERROR);
     return;
   }
-  HwndSetText(form.command11, std::wstring(kSearchRunningCaption));
+  HwndSetText(form.searchButton, std::wstring(kSearchRunningCaption));
 }
 
 void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
@@ -84,7 +84,7 @@ void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
   form.clearingEndMarker = true;
   HwndSetText(form.msgText[0], std::wstring());
   form.clearingEndMarker = false;
-  HwndSetText(form.command11, std::wstring(kSearchIdleCaption));
+  HwndSetText(form.searchButton, std::wstring(kSearchIdleCaption));
   form.searchWorker.Reset();  // the search has ended: there is nothing left to stop
   // The worker waits in its send until this box is answered, then ends.
   ShowMessage(form.window, L"搜索完成！", kProductTitle);

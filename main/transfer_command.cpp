@@ -56,13 +56,13 @@ std::wstring ProgressText(int done, int of) {
   return kProgressPrefix + std::to_wstring(done) + L"/" + std::to_wstring(of);
 }
 
-void EndRun(Form& form) { HwndSetText(form.command12, std::wstring(kSaveIdleCaption)); }
+void EndRun(Form& form) { HwndSetText(form.saveButton, std::wstring(kSaveIdleCaption)); }
 
 // Starts one transfer worker for a magnet link; an empty handle when it could not start.
 UniqueHandle StartTransferWorker(Form& form, const std::string& link) {
   std::string folder = ProgramFolder();
   std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  return StartProcess(worker, core::BuildTransferCommandLine(folder, link, HwndToInt32(form.text1)), SW_SHOWMINIMIZED);
+  return StartProcess(worker, core::BuildTransferCommandLine(folder, link, HwndToInt32(form.statusBox)), SW_SHOWMINIMIZED);
 }
 
 enum class WorkerWait { Ended, Outlived, Ending };
@@ -131,33 +131,33 @@ void TellWhyRunEnded(Form& form, core::RowOutcome outcome) {
 
 int CheckedRowsFrom(Form& form, int firstRow, int lastRow) {
   int rows = 0;
-  for (int row = firstRow; row <= lastRow; ++row) rows += LvIsChecked(form.listView1, row - 1) ? 1 : 0;
+  for (int row = firstRow; row <= lastRow; ++row) rows += LvIsChecked(form.resultList, row - 1) ? 1 : 0;
   return rows;
 }
 
 void RunSave(Form& form) {
   form.saveStopRequested = 0;
-  HwndSetText(form.command12, std::wstring(kSaveRunningCaption));
+  HwndSetText(form.saveButton, std::wstring(kSaveRunningCaption));
   core::TransferTally tally;
   core::RunEnd end = core::RunEnd::AllRowsDone;
   // Rows a search adds meanwhile are not visited; a new search cannot start while the run lasts.
   const int bound = ResultRowCount(form);
   int row = 1;
   for (; row <= bound && row <= ResultRowCount(form); ++row) {
-    if (!LvIsChecked(form.listView1, row - 1)) continue;
+    if (!LvIsChecked(form.resultList, row - 1)) continue;
     const std::wstring progress = ProgressText(row, ResultRowCount(form));
-    HwndSetText(form.label3, progress);
+    HwndSetText(form.progressLabel, progress);
     form.taskbar.Show(row - 1, bound);
     if (form.saveStopRequested == 1) break;
     std::optional<core::RowOutcome> outcome = TransferLink(
-        form, Narrow(LvGetCellText(form.listView1, row - 1, kMagnetColumn)),
-        [&] { HwndSetText(form.label3, progress + kWaitingForTurn); },
+        form, Narrow(LvGetCellText(form.resultList, row - 1, kMagnetColumn)),
+        [&] { HwndSetText(form.progressLabel, progress + kWaitingForTurn); },
         [&] { return form.saveStopRequested == 1; });
     if (ProgramIsEnding()) return;  // the window has gone: nobody is left to tell
-    HwndSetText(form.label3, progress);
+    HwndSetText(form.progressLabel, progress);
     if (!outcome) break;  // stopped while waiting for the turn
     tally.Add(*outcome);
-    if (!core::OutcomeKeepsRowChecked(*outcome)) LvSetChecked(form.listView1, row - 1, false);
+    if (!core::OutcomeKeepsRowChecked(*outcome)) LvSetChecked(form.resultList, row - 1, false);
     if (core::OutcomeEndsRun(*outcome)) {
       end = core::RunEnd::Aborted;
       EndRun(form);
@@ -171,7 +171,7 @@ void RunSave(Form& form) {
   if (end != core::RunEnd::Aborted && row <= lastRow) {
     end = core::RunEnd::Stopped;
     const int count = ResultRowCount(form);
-    HwndSetText(form.label3, ProgressText(count, count));
+    HwndSetText(form.progressLabel, ProgressText(count, count));
   }
   tally.SetNotReached(CheckedRowsFrom(form, row, lastRow));
   EndRun(form);
@@ -184,7 +184,7 @@ void RunSave(Form& form) {
 }  // namespace
 
 void OnPopMenuSave(Form& form) {
-  int row = int(SendMessageW(form.listView1, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+  int row = int(SendMessageW(form.resultList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
   if (row < 0) return;
   if (form.saveActivity != Form::SaveActivity::Idle) {
     // The run or the earlier single row holds this window's turn; a second worker would take the
@@ -193,29 +193,29 @@ void OnPopMenuSave(Form& form) {
     return;
   }
   ActivityWhileAlive activity(form, Form::SaveActivity::SingleRow);
-  const std::wstring label = HwndGetTextW(form.label3);
+  const std::wstring label = HwndGetTextW(form.progressLabel);
   TransferLink(
-      form, Narrow(LvGetCellText(form.listView1, row, kMagnetColumn)),
-      [&] { HwndSetText(form.label3, std::wstring(kSingleRowWaiting)); }, [] { return false; });
-  if (!ProgramIsEnding()) HwndSetText(form.label3, label);
+      form, Narrow(LvGetCellText(form.resultList, row, kMagnetColumn)),
+      [&] { HwndSetText(form.progressLabel, std::wstring(kSingleRowWaiting)); }, [] { return false; });
+  if (!ProgramIsEnding()) HwndSetText(form.progressLabel, label);
 }
 
 void OnStatusBoxChanged(Form& form) {
-  std::wstring text = HwndGetTextW(form.text1);
+  std::wstring text = HwndGetTextW(form.statusBox);
   if (text == L"client6") {
     form.saveStopRequested = 1;
     HwndSetText(form.window, std::wstring(kQuotaMessage));
-    HwndSetText(form.text1, std::wstring());
+    HwndSetText(form.statusBox, std::wstring());
   }
   if (text == L"client1") {
     form.saveStopRequested = 1;
     ShowMessage(form.window, kClientNotRunningMessage, kProductTitle);
-    HwndSetText(form.text1, std::wstring());
+    HwndSetText(form.statusBox, std::wstring());
   }
 }
 
 void OnSaveButton(Form& form) {
-  if (HwndGetTextW(form.command12) != kSaveIdleCaption) {
+  if (HwndGetTextW(form.saveButton) != kSaveIdleCaption) {
     form.saveStopRequested = 1;
     EndRun(form);
     form.taskbar.Pause();

@@ -44,7 +44,7 @@ class RowSender final : public core::ResultPageVisitor {
       case core::PagerDecision::Kind::kNavigate:
         // The walk goes on over the document it holds; the next page's walk starts when that page
         // completes, which cannot happen before this walk has returned to the message loop.
-        worker_.webBrowser1->Navigate(Sites().torrentSiteRoot + decision.address);
+        worker_.resultPageBrowser->Navigate(Sites().torrentSiteRoot + decision.address);
         return true;
       case core::PagerDecision::Kind::kEndSearch:
         EndSearch(worker_);
@@ -63,7 +63,7 @@ class RowSender final : public core::ResultPageVisitor {
 // the middle of a walk.
 void ReadResultPage(WorkerForm& worker) {
   RowSender sender(worker);
-  core::WalkResultPage(worker.webBrowser1->CurrentDocument(), sender);
+  core::WalkResultPage(worker.resultPageBrowser->CurrentDocument(), sender);
 }
 
 }  // namespace
@@ -71,17 +71,17 @@ void ReadResultPage(WorkerForm& worker) {
 void OpenSearchPage(WorkerForm& worker, const std::string& keyword) {
   // The keyword is one path segment, whatever it holds: "/", "?", "#" or "%" in it cannot lead the
   // browser to another address of the site or elsewhere.
-  worker.webBrowser1->Navigate(core::SearchPageAddress(Sites().torrentSiteRoot, keyword, 1));
+  worker.resultPageBrowser->Navigate(core::SearchPageAddress(Sites().torrentSiteRoot, keyword, 1));
 }
 
 void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event) {
   if (!event) return;
-  Browser* browser = event->browserId == kWebBrowser1   ? worker.webBrowser1.get()
-                     : event->browserId == kWebBrowser3 ? worker.webBrowser3.get()
+  Browser* browser = event->browserId == kResultPageBrowserId   ? worker.resultPageBrowser.get()
+                     : event->browserId == kPopupBrowserId ? worker.popupBrowser.get()
                                                         : nullptr;
   if (!browser) return;
   const DocumentComplete* done = browser->Accept(std::move(event));
-  if (!done || browser != worker.webBrowser1.get()) return;
+  if (!done || browser != worker.resultPageBrowser.get()) return;
   if (!core::IsResultPageAddress(done->url) || !done->topLevel) return;
   // A page the server never answered is completed empty; there is nothing in it to read, and the
   // time limit ends the search as it would for a page that never completes.

@@ -13,7 +13,7 @@
 namespace {
 
 void RunSearchMode(WorkerForm& worker) {
-  SetTimer(worker.window, kTimer3, kSearchLimitMs, nullptr);
+  SetTimer(worker.window, kSearchLimitTimer, kSearchLimitMs, nullptr);
   // Loaded for its side effects only; nothing in it is called and a failure changes nothing.
   LoadLibraryW(Widen(ProgramFolder() + "\\IsT.Dll").c_str());
   HwndSetText(worker.window, std::wstring(L"search"));
@@ -24,7 +24,7 @@ void RunSearchMode(WorkerForm& worker) {
   // First thing, before the line is even split: the main program's wait recognises this worker
   // by its window.
   WriteExchangeValue(core::kKeyWorkerWindow, core::HandleText(HwndToInt32(worker.window)));
-  SetTimer(worker.window, kTimer2, kTransferLimitMs, nullptr);
+  SetTimer(worker.window, kTransferLimitTimer, kTransferLimitMs, nullptr);
   worker.command = core::ParseWorkerArguments(arguments);
   int code = AddOfflineTaskViaClient(worker, worker.command.link);
   WriteExchangeValue(core::kKeyResult, std::string(core::kResultPrefix) + std::to_string(code));

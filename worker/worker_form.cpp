@@ -14,12 +14,12 @@ void EndWorker() { ExitProcess(0); }
 namespace {
 
 void OnTimer(WorkerForm& worker, UINT_PTR timer) {
-  if (timer == kTimer3) {
+  if (timer == kSearchLimitTimer) {
     // Search limit: the main window learns that the search is over, then the worker ends.
     SendTextToWindow(HwndFromInt32(worker.command.searchHandles[0]), std::string(core::kEndOfSearchMarker));
     EndWorker();
   }
-  if (timer == kTimer2 && !worker.clientWindowMissing) EndWorker();
+  if (timer == kTransferLimitTimer && !worker.clientWindowMissing) EndWorker();
 }
 
 LRESULT CALLBACK WorkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -53,9 +53,9 @@ HWND CreateWorkerWindow(HINSTANCE instance) {
   worker.window = window;
   if (window) {
     // Both browsers are silent: this layer never shows a dialog.
-    worker.webBrowser1 = std::make_unique<Browser>(window, kWebBrowser1);
-    worker.webBrowser3 = std::make_unique<Browser>(window, kWebBrowser3);
-    worker.webBrowser3->SetCancelEveryNavigation(true);
+    worker.resultPageBrowser = std::make_unique<Browser>(window, kResultPageBrowserId);
+    worker.popupBrowser = std::make_unique<Browser>(window, kPopupBrowserId);
+    worker.popupBrowser->SetCancelEveryNavigation(true);
   }
   return window;
 }

@@ -12,14 +12,14 @@
 inline constexpr wchar_t kWorkerClassName[] = L"SarvikForm1";
 inline constexpr wchar_t kWorkerDesignCaption[] = L"tavi313tavi313";
 
-inline constexpr UINT_PTR kTimer2 = 2;  // transfer-mode limit
-inline constexpr UINT_PTR kTimer3 = 3;  // search-mode limit
+inline constexpr UINT_PTR kTransferLimitTimer = 2;  // transfer-mode limit
+inline constexpr UINT_PTR kSearchLimitTimer = 3;  // search-mode limit
 inline constexpr UINT kTransferLimitMs = 13000;
 inline constexpr UINT kSearchLimitMs = 60000;
 
 // Browser ids, as the document-complete message names them.
-inline constexpr int kWebBrowser1 = 1;  // loads the result pages
-inline constexpr int kWebBrowser3 = 3;  // pop-up windows are directed here; it cancels every navigation
+inline constexpr int kResultPageBrowserId = 1;  // loads the result pages
+inline constexpr int kPopupBrowserId = 3;  // pop-up windows are directed here; it cancels every navigation
 
 struct WorkerForm {
   HWND window = nullptr;
@@ -27,8 +27,8 @@ struct WorkerForm {
   // Set when the desktop client's main window was not found; the transfer limit then waits for
   // the user's answers instead of ending the process.
   bool clientWindowMissing = false;
-  std::unique_ptr<Browser> webBrowser1;
-  std::unique_ptr<Browser> webBrowser3;
+  std::unique_ptr<Browser> resultPageBrowser;
+  std::unique_ptr<Browser> popupBrowser;
 };
 
 WorkerForm& TheWorker();

@@ -124,7 +124,7 @@ TEST_F(ClientCheck, InstalledClientIsStartedAndTheFirstWorkerThatMissesItReports
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::Aborted, {core::RowOutcome::ClientNotRunning}, 1));
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client1");
-  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：1/2");
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：1/2");
 }
 
 TEST_F(ClientCheck, InstalledClientDeclinedStopsWithItsMessage) {
@@ -190,7 +190,7 @@ TEST_F(ClientCheck, WorkerThatFindsNoInstalledClientEndsTheRunThroughYun) {
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
   EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), L"");
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"");
-  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：1/2");
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：1/2");
   ExpectNoFurtherBox();
 }
 

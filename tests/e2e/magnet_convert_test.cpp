@@ -47,8 +47,8 @@ class MagnetConvert : public testing::Test {
     SitesReset();
   }
   DWORD Pid() const { return app_.process.Pid(); }
-  HWND RowButton() const { return app_.Child(kIdCommand18); }
-  HWND Text4Button() const { return app_.Child(kIdCommand20); }
+  HWND RowButton() const { return app_.Child(kIdMagnetTorrentButton); }
+  HWND Text4Button() const { return app_.Child(kIdConverterButton); }
 
   // Puts the link into the clicked row's magnet box the way a user gets it there: a result row
   // from the (recorded) worker, clicked.
@@ -68,13 +68,13 @@ class MagnetConvert : public testing::Test {
     switch (entry) {
       case Entry::Text4Button:
       case Entry::Text4Labelled:
-        HwndSetText(app_.Text4(), entry == Entry::Text4Labelled ? L"磁力链接：" + link : link);
+        HwndSetText(app_.ConverterBox(), entry == Entry::Text4Labelled ? L"磁力链接：" + link : link);
         ButtonClick(Text4Button());
         return Text4Button();
       case Entry::Text4WithWhiteSpace:
         // As pasted from a page or a chat: blanks, a tab and a line break around it, invisible in
         // the box (a single-line box may keep the line break or cut the text there).
-        HwndSetText(app_.Text4(), L" \t " + link + L"\t \r\n");
+        HwndSetText(app_.ConverterBox(), L" \t " + link + L"\t \r\n");
         ButtonClick(Text4Button());
         return Text4Button();
       case Entry::RowButton:
@@ -167,7 +167,7 @@ TEST_F(MagnetConvert, UpperCaseHashConvertsToTheSameTorrent) {
 // and a real conversion afterwards completes as always.
 TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
   for (LPARAM forged : {LPARAM(1), LPARAM(0x10000), LPARAM(0x7FFE0000), LPARAM(-1), LPARAM(app_.form)}) {
-    for (WPARAM browser : {WPARAM(kWebBrowser3), WPARAM(kWebBrowser4), WPARAM(99)})
+    for (WPARAM browser : {WPARAM(kStatisticsBrowserId), WPARAM(kConversionBrowserId), WPARAM(99)})
       ASSERT_TRUE(PostMessageW(app_.form, kDocumentCompleteMessage, browser, forged));
   }
   SleepPumping(1000ms);
@@ -181,7 +181,7 @@ TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
 TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   const int serviceBefore = MakerRequestCount("/downclient.asp");
   struct Case {
-    std::wstring text4;
+    std::wstring converterBox;
     std::wstring quoted;
   };
   const Case cases[] = {
@@ -194,7 +194,7 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
        L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15)},
   };
   for (const Case& c : cases) {
-    HwndSetText(app_.Text4(), c.text4);
+    HwndSetText(app_.ConverterBox(), c.converterBox);
     ButtonClick(Text4Button());
     EXPECT_EQ(AnswerVorlekBox(Pid(), IDOK, 10s), L"磁力链接：\"" + c.quoted + L"\"格式不正确！");
     EXPECT_EQ(SaveDialogWait(kDialogTitle, Pid(), 0ms), nullptr);

@@ -29,15 +29,15 @@ TEST_F(MainWindow, ShowsEveryTextOfTheSearchPanel) {
     const wchar_t* text;
   };
   const Expected texts[] = {
-      {kIdFrame3, L"Button", L"关键词搜索"},   {kIdWordText, L"Edit", L"输入关键词"},
-      {kIdCommand11, L"Button", L"搜索资源"},  {kIdCommand12, L"Button", L"保存到网盘"},
-      {kIdCommand16, L"Button", L"反选"},      {kIdCommand17, L"Button", L"全选"},
-      {kIdCommand19, L"Button", L"帮助"},      {kIdLabel3, L"Static", L""},
-      {kIdLabel1, L"Static", L""},             {kIdCommand13, L"Button", L"复制"},
-      {kIdCommand18, L"Button", L"BT文件"},    {kIdMText, L"Edit", L"磁力链接"},
-      {kIdCommand14, L"Button", L"复制"},      {kIdTText, L"Edit", L"迅雷链接"},
-      {kIdCommand20, L"Button", L"磁力转种子"},
-      {kIdText4, L"Edit", L"粘贴需要转换的磁力链接后点左侧的转换按钮"},
+      {kIdSearchFrame, L"Button", L"关键词搜索"},   {kIdWordText, L"Edit", L"输入关键词"},
+      {kIdSearchButton, L"Button", L"搜索资源"},  {kIdSaveButton, L"Button", L"保存到网盘"},
+      {kIdInvertButton, L"Button", L"反选"},      {kIdCheckAllButton, L"Button", L"全选"},
+      {kIdHelpButton, L"Button", L"帮助"},      {kIdProgressLabel, L"Static", L""},
+      {kIdFoundLabel, L"Static", L""},             {kIdCopyMagnetButton, L"Button", L"复制"},
+      {kIdMagnetTorrentButton, L"Button", L"BT文件"},    {kIdMText, L"Edit", L"磁力链接"},
+      {kIdCopyThunderButton, L"Button", L"复制"},      {kIdTText, L"Edit", L"迅雷链接"},
+      {kIdConverterButton, L"Button", L"磁力转种子"},
+      {kIdConverterBox, L"Edit", L"粘贴需要转换的磁力链接后点左侧的转换按钮"},
   };
   for (const Expected& e : texts) {
     HWND control = app_.Child(e.id);
@@ -65,10 +65,10 @@ TEST_F(MainWindow, IsAFixedWindowWithTheControlsWhereTheLayoutPutsThem) {
     int id, left, top, width, height;
   };
   const Placed placed[] = {
-      {kIdWordText, 360, 360, 1935, 375},   {kIdCommand11, 2520, 360, 1095, 375}, {kIdCommand12, 3600, 360, 1095, 375},
-      {kIdCommand16, 4680, 360, 975, 375},  {kIdCommand17, 5640, 360, 975, 375},  {kIdCommand19, 6600, 360, 975, 375},
-      {kIdListView1, 240, 840, 12495, 5895}, {kIdCommand13, 240, 6840, 615, 255}, {kIdMText, 1560, 6840, 11175, 270},
-      {kIdText4, 1560, 7320, 11175, 270},   {kIdLabel1, 10440, 480, 2295, 255},   {kIdFrame3, 120, 0, 12735, 7695},
+      {kIdWordText, 360, 360, 1935, 375},   {kIdSearchButton, 2520, 360, 1095, 375}, {kIdSaveButton, 3600, 360, 1095, 375},
+      {kIdInvertButton, 4680, 360, 975, 375},  {kIdCheckAllButton, 5640, 360, 975, 375},  {kIdHelpButton, 6600, 360, 975, 375},
+      {kIdResultList, 240, 840, 12495, 5895}, {kIdCopyMagnetButton, 240, 6840, 615, 255}, {kIdMText, 1560, 6840, 11175, 270},
+      {kIdConverterBox, 1560, 7320, 11175, 270},   {kIdFoundLabel, 10440, 480, 2295, 255},   {kIdSearchFrame, 120, 0, 12735, 7695},
   };
   for (const Placed& p : placed) {
     RECT r = HwndRectInParent(app_.Child(p.id));
@@ -95,13 +95,13 @@ TEST_F(MainWindow, MailboxAndStatusBoxAreHiddenChildWindows) {
   ASSERT_NE(app_.CommitButton(), nullptr);
   EXPECT_EQ(HwndGetClass(app_.CommitButton()), L"Button");
   EXPECT_FALSE(HwndIsVisible(app_.CommitButton()));
-  ASSERT_NE(app_.Text1(), nullptr);
-  EXPECT_FALSE(HwndIsVisible(app_.Text1()));
+  ASSERT_NE(app_.StatusBox(), nullptr);
+  EXPECT_FALSE(HwndIsVisible(app_.StatusBox()));
 }
 
 TEST_F(MainWindow, TabVisitsTheControlsInTheirOrder) {
-  const int order[] = {kIdWordText,  kIdCommand11, kIdListView1, kIdCommand12, kIdMText,     kIdTText,     kIdCommand13,
-                       kIdCommand14, kIdCommand16, kIdCommand17, kIdCommand18, kIdCommand19, kIdCommand20, kIdText4,
+  const int order[] = {kIdWordText,  kIdSearchButton, kIdResultList, kIdSaveButton, kIdMText,     kIdTText,     kIdCopyMagnetButton,
+                       kIdCopyThunderButton, kIdInvertButton, kIdCheckAllButton, kIdMagnetTorrentButton, kIdHelpButton, kIdConverterButton, kIdConverterBox,
                        kIdWordText};
   // The first activation of a new window can take a moment under Wine.
   ASSERT_TRUE(WaitUntil([&] { return HwndFocus(app_.WordText()); }, 5s));
@@ -137,20 +137,20 @@ TEST_F(MainWindow, WordTextHintClearsOnMouseClickOnlyAndComesBackWhenEmpty) {
 }
 
 TEST_F(MainWindow, Text4HintClearsOnAnyFocusAndComesBackWhenEmpty) {
-  HWND text4 = app_.Text4();
+  HWND converterBox = app_.ConverterBox();
   const std::wstring hint = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
   ASSERT_TRUE(HwndFocus(app_.Button(L"磁力转种子")));
   KeyPress(VK_TAB);  // by keyboard
-  EXPECT_TRUE(HwndWaitText(text4, L"", 3s));
+  EXPECT_TRUE(HwndWaitText(converterBox, L"", 3s));
   KeyPress(VK_TAB);
-  EXPECT_TRUE(HwndWaitText(text4, hint, 3s));
-  ASSERT_TRUE(MouseClickCenter(text4));  // by mouse
-  EXPECT_TRUE(HwndWaitText(text4, L"", 3s));
+  EXPECT_TRUE(HwndWaitText(converterBox, hint, 3s));
+  ASSERT_TRUE(MouseClickCenter(converterBox));  // by mouse
+  EXPECT_TRUE(HwndWaitText(converterBox, L"", 3s));
   KeyType(L"magnet:?xt=urn:btih:x");
-  ASSERT_TRUE(HwndWaitText(text4, L"magnet:?xt=urn:btih:x", 3s));
+  ASSERT_TRUE(HwndWaitText(converterBox, L"magnet:?xt=urn:btih:x", 3s));
   ASSERT_TRUE(HwndFocus(app_.WordText()));
   SleepPumping(200ms);
-  EXPECT_EQ(HwndGetText(text4), L"magnet:?xt=urn:btih:x");
+  EXPECT_EQ(HwndGetText(converterBox), L"magnet:?xt=urn:btih:x");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ResultList, WorkerCommandLineCarriesTheKeywordAndTheMailboxHandles) {
     EXPECT_EQ(command_.searchHandles[slot], int32_t(intptr_t(mailbox[slot]))) << slot;
   EXPECT_EQ(command_.searchHandles[6], int32_t(intptr_t(app_.CommitButton())));
   EXPECT_EQ(HwndGetText(app_.Button(L"停止搜索")), L"停止搜索");
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"正在准备搜索资源");
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"正在准备搜索资源");
 }
 
 TEST_F(ResultList, SixRowsArriveCheckedInArrivalOrderWithTheCount) {
@@ -63,7 +63,7 @@ TEST_F(ResultList, SixRowsArriveCheckedInArrivalOrderWithTheCount) {
     EXPECT_EQ(LvGetItemText(list, n - 1, 5), row[3]);
     EXPECT_TRUE(LvIsChecked(list, n - 1));
   }
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：6个");
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"搜索到资源共：6个");
   WindowSavePng(app_.form, L"result-list-six-rows.png");
 }
 
@@ -72,13 +72,13 @@ TEST_F(ResultList, IdenticalRowsAndEmptyFieldsAreStillCommitted) {
   SendRow(command_.searchHandles, empty);
   SendRow(command_.searchHandles, empty);
   EXPECT_EQ(LvRowCount(app_.ListView()), 2);
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：2个");
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"搜索到资源共：2个");
   ASSERT_TRUE(LvClickRow(app_.ListView(), 1));
   EXPECT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：", 3s));
   // Other text on the clipboard first, so a copy button that does nothing is seen. The press is
   // handled before the clipboard is read: a read would hold the clipboard Vorlek wants to open.
   ASSERT_TRUE(ClipboardSetText(L"stale"));
-  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyMagnetButton)));
   EXPECT_TRUE(WaitUntil(
       [] {
         std::optional<std::wstring> text = ClipboardGetText();
@@ -98,14 +98,14 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   EXPECT_FALSE(MenuIsOpen(app_.process.Pid()));  // a left click opens no menu
 
   ClipboardSetText(L"stale");
-  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyMagnetButton)));
   EXPECT_TRUE(ClipboardWaitText(row[2], 3s));
-  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand14)));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyThunderButton)));
   EXPECT_TRUE(ClipboardWaitText(row[3], 3s));
 
   // What the user typed into the boxes is what is copied.
   HwndSetText(app_.MText(), L"磁力链接：typed");
-  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCommand13)));
+  ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyMagnetButton)));
   EXPECT_TRUE(ClipboardWaitText(L"typed", 3s));
 }
 
@@ -189,7 +189,7 @@ TEST_F(ResultList, EndMarkerResetsTheButtonAndHoldsTheSenderUntilTheBoxIsAnswere
   ASSERT_TRUE(DialogPressButton(box, IDOK));
   sender.join();
   EXPECT_TRUE(returned);
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：2个");  // the last count stays
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"搜索到资源共：2个");  // the last count stays
   EXPECT_EQ(LvRowCount(app_.ListView()), 2);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ResultList, StopPressEndsTheWorkerAndKeepsTheRows) {
   EXPECT_TRUE(WaitUntil([&] { return !ProcessIdIsRunning(worker); }, 5s));
   EXPECT_NE(app_.Button(L"搜索资源"), nullptr);
   EXPECT_EQ(LvRowCount(app_.ListView()), 2);
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"搜索到资源共：2个");
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"搜索到资源共：2个");
 }
 
 TEST_F(ResultList, ANewSearchClearsTheListAndForgetsAHalfRow) {

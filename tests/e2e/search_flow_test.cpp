@@ -36,14 +36,14 @@ class Search : public testing::Test {
     ProcessTerminate(app_.process);
     KillHelperProcesses();
   }
-  HWND SearchButton() const { return app_.Child(kIdCommand11); }
+  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
   VorlekApp app_;
 };
 
 void ExpectThreePagesInOrder(const SearchOutcome& outcome) {
   ASSERT_TRUE(outcome.finished) << DescribeRows(outcome.rows);
   ASSERT_EQ(outcome.rows.size(), kThreePageRows) << DescribeRows(outcome.rows);
-  EXPECT_EQ(outcome.label1, FoundCountText(kThreePageRows));
+  EXPECT_EQ(outcome.foundLabel, FoundCountText(kThreePageRows));
   std::set<std::wstring> hashes;
   for (const ListedRow& row : outcome.rows) {
     EXPECT_NE(row.title.find(kThreePageWord), std::wstring::npos) << row.title;
@@ -84,7 +84,7 @@ TEST_F(Search, WorkerWaitsInItsEndMarkerUntilTheBoxIsAnswered) {
   EXPECT_FALSE(ProcessIdsByImageName(kWorkerImage).empty()) << "the worker ended before the box was answered";
   ASSERT_TRUE(DialogPressButton(box, IDOK));
   EXPECT_TRUE(ProcessWaitGoneByImageName(kWorkerImage, 10s));
-  EXPECT_EQ(HwndGetText(app_.Label1()), FoundCountText(kThreePageRows));
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), FoundCountText(kThreePageRows));
 }
 
 // Any program on the desktop can post the browser layer's message to the worker: made-up tokens
@@ -123,7 +123,7 @@ TEST_F(Search, StopEndsTheWorkerAndKeepsTheRowsReceived) {
   SleepPumping(3000ms);
   std::vector<ListedRow> rows = ListedRows(app_.ListView());
   EXPECT_EQ(rows.size(), size_t(kThreePageSize)) << DescribeRows(rows);
-  EXPECT_EQ(HwndGetText(app_.Label1()), FoundCountText(kThreePageSize));
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), FoundCountText(kThreePageSize));
   EXPECT_EQ(SearchWaitFinishedBox(app_, 0ms), nullptr);
 }
 

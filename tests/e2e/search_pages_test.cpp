@@ -51,7 +51,7 @@ TEST_F(SearchPages, VariantsReadLikeTheCleanPage) {
     SearchOutcome outcome = SearchRunToEnd(app_, kTwoPageWord);
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.rows, clean.rows) << DescribeRows(outcome.rows);
-    EXPECT_EQ(outcome.label1, FoundCountText(clean.rows.size()));
+    EXPECT_EQ(outcome.foundLabel, FoundCountText(clean.rows.size()));
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(SearchPages, ResultTitledOkIsCommittedAsAnOrdinaryRow) {
   EXPECT_EQ(MagnetHash(rows[0].magnet), std::wstring(39, L'0') + L"1");
   EXPECT_EQ(RowFaults(rows[0]), L"");
   EXPECT_EQ(std::vector<ListedRow>(rows.begin() + 1, rows.end()), clean.rows);
-  EXPECT_EQ(HwndGetText(app_.Label1()), FoundCountText(4));
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), FoundCountText(4));
   EXPECT_TRUE(DialogPressButton(box, IDOK));
   EXPECT_TRUE(ProcessWaitGoneByImageName(kWorkerImage, 10s));
   EXPECT_TRUE(DialogsFind(kVorlekTitle, app_.process.Pid()).empty()) << "a second box came";

@@ -35,7 +35,7 @@ class SearchRefusal : public testing::Test {
     ProcessTerminate(app_.process);
     KillHelperProcesses();
   }
-  HWND SearchButton() const { return app_.Child(kIdCommand11); }
+  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
   VorlekApp app_;
 };
 
@@ -52,7 +52,7 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
   // The start and the stop press each make a statistics hit, which travels on its own: both must
   // be counted before the refusals' presses are.
   ASSERT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsAtStart + 2; }, 10s));
-  const std::wstring label = HwndGetText(app_.Label1());
+  const std::wstring label = HwndGetText(app_.FoundLabel());
 
   struct Case {
     const char* name;
@@ -79,7 +79,7 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
     SleepPumping(500ms);
     EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
     EXPECT_EQ(LvRowCount(app_.ListView()), 2);
-    EXPECT_EQ(HwndGetText(app_.Label1()), label);
+    EXPECT_EQ(HwndGetText(app_.FoundLabel()), label);
     EXPECT_EQ(RecordedWorkerCommandLines(app_).size(), startsBefore) << "a worker was started";
     // Every press of the search button counts, a refused one too.
     EXPECT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj.html") == hitsBefore + 1; }, 10s))
@@ -107,7 +107,7 @@ TEST_F(SearchRefusal, MissingWorkerLeavesTheWindowIdle) {
   EXPECT_EQ(MessageBoxText(box), L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！");
   EXPECT_TRUE(DialogPressButton(box, IDOK));
   EXPECT_EQ(HwndGetText(SearchButton()), L"搜索资源");
-  EXPECT_EQ(HwndGetText(app_.Label1()), L"");
+  EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class SearchStop : public testing::Test {
     ProcessTerminate(app_.process);
     KillHelperProcesses();
   }
-  HWND SearchButton() const { return app_.Child(kIdCommand11); }
+  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
   VorlekApp app_;
   Process bystander_;
 };

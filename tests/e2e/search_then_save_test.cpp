@@ -51,7 +51,7 @@ TEST_F(SearchThenSave, EveryCheckedRowOfARealSearchBecomesATaskOnce) {
   std::string journalText;
   for (const std::string& line : journal) journalText += line + "\n";
   FileWriteBytes(ArtifactPath(L"search-then-save-journal.txt"), journalText);
-  EXPECT_EQ(HwndGetText(app_.Label3()),
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()),
             L"文件转存进度：" + std::to_wstring(rows.size()) + L"/" + std::to_wstring(rows.size()));
 }
 

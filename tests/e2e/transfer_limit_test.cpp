@@ -57,7 +57,7 @@ TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
   EXPECT_EQ(slow.DownloadWindowsOpened(), 1);
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"");
 
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/2", 10s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：2/2", 10s));
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
   // The first row is told as a row that did not finish in time; the second meets the client the
   // first left behind and fails too, on whichever cause.

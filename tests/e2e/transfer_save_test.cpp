@@ -43,7 +43,7 @@ TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
 
   ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[2], links[3], links[5], links[6]}));
-  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：7/7");
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：7/7");
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(5, RowOutcome::Saved)));
   // Saved rows lose their check marks: a second press would save nothing twice.
@@ -56,7 +56,7 @@ TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
   ASSERT_NO_FATAL_FAILURE(StartScene(L"save-stop", {}, links));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：2/4", 30s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：2/4", 30s));
 
   PressSave(app_);
   EXPECT_TRUE(HwndWaitText(SaveButton(app_), kSaveIdle, 2s));
@@ -66,7 +66,7 @@ TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
   HWND box = DialogWait(L"Vorlek", app_.process.Pid(), 1500ms);
   EXPECT_TRUE(!box || MessageBoxText(box) != kConfirmText);
 
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：4/4", 30s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：4/4", 30s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved, RowOutcome::Saved}, 2));
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1]}));
@@ -83,15 +83,15 @@ TEST_F(TransferSave, StatusBoxQuotaReportStopsTheRunAtTheNextCheckedRow) {
   ASSERT_NO_FATAL_FAILURE(StartScene(L"save-status-box", {}, links));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/3", 30s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/3", 30s));
 
-  ASSERT_TRUE(e2e::HwndSetText(app_.Text1(), L"client6"));
+  ASSERT_TRUE(e2e::HwndSetText(app_.StatusBox(), L"client6"));
   EXPECT_EQ(HwndGetText(app_.form), kQuotaText);
-  EXPECT_EQ(HwndGetText(app_.Text1()), L"");
+  EXPECT_EQ(HwndGetText(app_.StatusBox()), L"");
 
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved}, 2));
-  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：3/3");
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：3/3");
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
@@ -102,7 +102,7 @@ TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
   ASSERT_TRUE(SetRowChecked(app_, 3, false));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/5", 30s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/5", 30s));
 
   ASSERT_TRUE(SetRowChecked(app_, 1, false));
   ASSERT_TRUE(SetRowChecked(app_, 2, false));
@@ -111,7 +111,7 @@ TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
   ASSERT_TRUE(WaitRunEnded(app_, 90s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(3, RowOutcome::Saved)));
   EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[3], links[4]}));
-  EXPECT_EQ(HwndGetText(app_.Label3()), L"文件转存进度：5/5");
+  EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：5/5");
 }
 
 TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose) {
@@ -120,7 +120,7 @@ TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose)
   ASSERT_TRUE(SetRowChecked(app_, 2, false));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.Label3(), L"文件转存进度：1/4", 30s));
+  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/4", 30s));
 
   // A new search would clear the list the run works through and bring in checked rows nobody chose.
   e2e::HwndSetText(app_.WordText(), L"Mountain");
@@ -136,7 +136,7 @@ TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose)
 
   // Once the run is over the search runs again.
   ButtonClick(app_.Button(L"搜索资源"));
-  EXPECT_TRUE(HwndWaitText(app_.Child(kIdCommand11), L"停止搜索", 10s));
+  EXPECT_TRUE(HwndWaitText(app_.Child(kIdSearchButton), L"停止搜索", 10s));
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
   // Whichever window comes second to a row waits, and says so.
   bool someoneWaited = WaitUntil(
       [&] {
-        return HwndGetText(first.Label3()).find(kWaitingForTurn) != std::wstring::npos ||
-               HwndGetText(second.Label3()).find(kWaitingForTurn) != std::wstring::npos;
+        return HwndGetText(first.ProgressLabel()).find(kWaitingForTurn) != std::wstring::npos ||
+               HwndGetText(second.ProgressLabel()).find(kWaitingForTurn) != std::wstring::npos;
       },
       60s);
   EXPECT_TRUE(someoneWaited);
@@ -105,12 +105,12 @@ TEST_F(TransferTrust, AStopPressEndsTheWaitForTheTurnAtOnce) {
   ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "first1"}, 30s)) << ClientEvents(client_);
   PressSave(second);
   ASSERT_TRUE(Confirm(second));
-  ASSERT_TRUE(HwndWaitText(second.Label3(), std::wstring(L"文件转存进度：1/2") + kWaitingForTurn, 10s))
-      << Utf8FromWide(HwndGetText(second.Label3()));
+  ASSERT_TRUE(HwndWaitText(second.ProgressLabel(), std::wstring(L"文件转存进度：1/2") + kWaitingForTurn, 10s))
+      << Utf8FromWide(HwndGetText(second.ProgressLabel()));
 
   PressSave(second);
   EXPECT_EQ(AnswerSummary(second, 3s), ExpectedSummary(RunEnd::Stopped, {}, 2));
-  EXPECT_EQ(HwndGetText(second.Label3()), L"文件转存进度：2/2");
+  EXPECT_EQ(HwndGetText(second.ProgressLabel()), L"文件转存进度：2/2");
   EXPECT_EQ(CheckMarks(second), std::vector<bool>(2, true));
 
   ASSERT_TRUE(WaitRunEnded(first, 90s)) << ClientEvents(client_);
@@ -146,7 +146,7 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "run1"}, 30s)) << ClientEvents(client_);
   ASSERT_TRUE(SelectRow(single, 0));
   PostMessageW(single.form, WM_COMMAND, kIdMenuSave, 0);
-  EXPECT_TRUE(HwndWaitText(single.Label3(), L"云盘保存：等待其他转存完成", 5s)) << Utf8FromWide(HwndGetText(single.Label3()));
+  EXPECT_TRUE(HwndWaitText(single.ProgressLabel(), L"云盘保存：等待其他转存完成", 5s)) << Utf8FromWide(HwndGetText(single.ProgressLabel()));
 
   ASSERT_TRUE(WaitRunEnded(running, 120s)) << ClientEvents(client_);
   EXPECT_EQ(AnswerSummary(running, 60s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
@@ -156,7 +156,7 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   all.push_back(popupLink);
   EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(Utf8(all)));
   // The pop-up entry reports nothing and leaves the label as it found it.
-  EXPECT_EQ(HwndGetText(single.Label3()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.Label3()));
+  EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.ProgressLabel()));
   EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
 }
 

@@ -8,7 +8,7 @@ namespace e2e {
 
 bool KeywordRefused(VorlekApp& app, const std::wstring& keyword) {
   HwndSetText(app.WordText(), keyword);
-  HWND button = app.Child(kIdCommand11);
+  HWND button = app.Child(kIdSearchButton);
   ButtonClick(button);
   HWND box = nullptr;
   bool started = false;

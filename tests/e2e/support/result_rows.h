@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-// One row of ListView1, by column: title, size, heat, date added, magnet link, Thunder link.
+// One row of the result list, by column: title, size, heat, date added, magnet link, Thunder link.
 struct ListedRow {
   std::wstring title;
   std::wstring size;

@@ -38,7 +38,7 @@ bool SetRowChecked(const VorlekApp& app, int row, bool checked) {
   return LvIsChecked(list, row) == checked;
 }
 
-HWND SaveButton(const VorlekApp& app) { return app.Child(kIdCommand12); }
+HWND SaveButton(const VorlekApp& app) { return app.Child(kIdSaveButton); }
 
 void PressSave(const VorlekApp& app) { ButtonClick(SaveButton(app)); }
 

@@ -61,7 +61,7 @@ SearchOutcome SearchRunToEnd(const VorlekApp& app, const std::wstring& keyword, 
   HWND box = SearchWaitFinishedBox(app, timeout);
   outcome.finished = box != nullptr;
   outcome.rows = ListedRows(app.ListView());
-  outcome.label1 = HwndGetText(app.Label1());
+  outcome.foundLabel = HwndGetText(app.FoundLabel());
   if (box) {
     EXPECT_TRUE(DialogPressButton(box, IDOK));
     EXPECT_TRUE(ProcessWaitGoneByImageName(kWorkerImage, 10s)) << "the worker outlived its answered end box";

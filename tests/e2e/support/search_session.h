@@ -26,10 +26,10 @@ HWND SearchWaitFinishedBox(const VorlekApp& app, milliseconds timeout);
 struct SearchOutcome {
   bool finished = false;  // the "搜索完成！" box came
   std::vector<ListedRow> rows;
-  std::wstring label1;
+  std::wstring foundLabel;
 };
 
-// Runs one search to its end: starts it, waits for the end box, reads the list and Label1 while the
+// Runs one search to its end: starts it, waits for the end box, reads the list and the found label while the
 // box is open, answers the box and waits until the worker has ended.
 SearchOutcome SearchRunToEnd(const VorlekApp& app, const std::wstring& keyword,
                              SearchTrigger trigger = SearchTrigger::Button, milliseconds timeout = 60s);

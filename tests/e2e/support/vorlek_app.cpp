@@ -9,14 +9,14 @@
 namespace e2e {
 
 HWND VorlekApp::WordText() const { return Child(kIdWordText); }
-HWND VorlekApp::ListView() const { return Child(kIdListView1); }
-HWND VorlekApp::Label1() const { return Child(kIdLabel1); }
-HWND VorlekApp::Label3() const { return Child(kIdLabel3); }
+HWND VorlekApp::ListView() const { return Child(kIdResultList); }
+HWND VorlekApp::FoundLabel() const { return Child(kIdFoundLabel); }
+HWND VorlekApp::ProgressLabel() const { return Child(kIdProgressLabel); }
 HWND VorlekApp::MText() const { return Child(kIdMText); }
 HWND VorlekApp::TText() const { return Child(kIdTText); }
-HWND VorlekApp::Text4() const { return Child(kIdText4); }
-HWND VorlekApp::Text1() const { return Child(kIdText1); }
-HWND VorlekApp::CommitButton() const { return Child(kIdCommand15); }
+HWND VorlekApp::ConverterBox() const { return Child(kIdConverterBox); }
+HWND VorlekApp::StatusBox() const { return Child(kIdStatusBox); }
+HWND VorlekApp::CommitButton() const { return Child(kIdCommitButton); }
 
 std::array<HWND, 6> VorlekApp::Mailbox() const {
   std::array<HWND, 6> boxes{};

@@ -27,12 +27,12 @@ struct VorlekApp {
   HWND Button(const std::wstring& caption) const { return ChildFind(form, L"Button", caption); }
   HWND WordText() const;
   HWND ListView() const;
-  HWND Label1() const;
-  HWND Label3() const;
+  HWND FoundLabel() const;
+  HWND ProgressLabel() const;
   HWND MText() const;
   HWND TText() const;
-  HWND Text4() const;
-  HWND Text1() const;
+  HWND ConverterBox() const;
+  HWND StatusBox() const;
   std::array<HWND, 6> Mailbox() const;
   HWND CommitButton() const;
 };
