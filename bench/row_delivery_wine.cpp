@@ -99,9 +99,9 @@ bool Run() {
   HWND form = vorlek ? WindowWait({.cls = L"VorlekForm1", .pid = vorlek.Pid(), .visible_only = true}, 30s) : nullptr;
   if (!form) return Fail("Vorlek's window did not show");
   HWND mailbox[6];
-  for (int slot = 0; slot < 6; ++slot) mailbox[slot] = ChildFindById(form, kIdMsgText0 + slot);
-  HWND commit = ChildFindById(form, kIdCommand15);
-  HWND list = ChildFindById(form, kIdListView1);
+  for (int slot = 0; slot < 6; ++slot) mailbox[slot] = ChildFindById(form, kIdMailboxSlot0 + slot);
+  HWND commit = ChildFindById(form, kIdCommitButton);
+  HWND list = ChildFindById(form, kIdResultList);
 
   // Warm both receivers up, then alternate so that neither gets the quieter half of the run.
   TimeRows(sinkSlots, sinkCommit, 50);
@@ -113,9 +113,9 @@ bool Run() {
   if (LvRowCount(list) != kSentRows) return Fail("the mailbox did not commit every row");
 
   if (!SitesControl(kTorrentSitePort, "set?page_size=100")) return Fail("the torrent site stand-in is not running");
-  HwndSetText(ChildFindById(form, kIdWordText), kSearchWord);
+  HwndSetText(ChildFindById(form, kIdKeywordBox), kSearchWord);
   auto start = Clock::now();
-  ButtonClick(ChildFindById(form, kIdCommand11));
+  ButtonClick(ChildFindById(form, kIdSearchButton));
   HWND box = nullptr;
   WaitUntil([&] { return (box = FinishedBox(vorlek.Pid())) != nullptr; }, 120s, 5ms);
   auto searchTime = Clock::now() - start;

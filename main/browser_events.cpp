@@ -1,4 +1,4 @@
-// Document completions of Form1's hidden browsers, routed to their handlers.
+// Document completions of the main window's hidden browsers, routed to their handlers.
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/magnet_to_torrent.h"

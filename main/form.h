@@ -1,5 +1,5 @@
 #pragma once
-// The main window Form1: its controls, and the state that lives as long as the window.
+// The main window: its controls, and the state that lives as long as the window.
 #include <windows.h>
 
 #include <array>
@@ -12,15 +12,17 @@
 #include "shared/browser.h"
 #include "shared/handles.h"
 
-inline constexpr wchar_t kFormClassName[] = L"VorlekForm1";
+inline constexpr wchar_t kMainWindowClassName[] = L"VorlekForm1";
 inline constexpr wchar_t kProductTitle[] = L"Vorlek";
 
 inline constexpr wchar_t kSearchIdleCaption[] = L"搜索资源";
 inline constexpr wchar_t kSearchRunningCaption[] = L"停止搜索";
 inline constexpr wchar_t kSaveIdleCaption[] = L"保存到网盘";
 inline constexpr wchar_t kSaveRunningCaption[] = L"停止保存";
-inline constexpr wchar_t kWordTextHint[] = L"输入关键词";
-inline constexpr wchar_t kText4Hint[] = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
+// The hidden commit button's caption: nobody sees it, but the button has always carried it.
+inline constexpr wchar_t kCommitButtonCaption[] = L"Command15";
+inline constexpr wchar_t kKeywordHint[] = L"输入关键词";
+inline constexpr wchar_t kConverterHint[] = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
 inline constexpr wchar_t kMagnetLabel[] = L"磁力链接：";
 inline constexpr wchar_t kThunderLabel[] = L"迅雷链接：";
 inline constexpr size_t kLinkLabelLength = 5;
@@ -32,7 +34,7 @@ inline constexpr int kConversionBrowserId = 4;  // the magnet-to-torrent convers
 // Control identifiers; menu entries of the list's pop-up menu share the WM_COMMAND space.
 enum ControlId : int {
   kIdSearchFrame = 100,
-  kIdWordText,
+  kIdKeywordBox,
   kIdSearchButton,
   kIdSaveButton,
   kIdInvertButton,
@@ -43,26 +45,26 @@ enum ControlId : int {
   kIdResultList,
   kIdCopyMagnetButton,
   kIdMagnetTorrentButton,
-  kIdMText,
+  kIdMagnetBox,
   kIdCopyThunderButton,
-  kIdTText,
+  kIdThunderBox,
   kIdConverterButton,
   kIdConverterBox,
-  kIdMsgText0,  // .. kIdMsgText0 + 5
-  kIdCommitButton = kIdMsgText0 + 6,
+  kIdMailboxSlot0,  // .. kIdMailboxSlot0 + 5
+  kIdCommitButton = kIdMailboxSlot0 + 6,
   kIdStatusBox,
   kIdMenuSave = 200,
-  kIdMenuCopyM,
-  kIdMenuCopyT,
+  kIdMenuCopyMagnet,
+  kIdMenuCopyThunder,
   kIdMenuSaveTorrent,
-  kIdMenuInverse,
+  kIdMenuInvertChecks,
   kIdMenuCheckAll,
 };
 
 struct Form {
   HWND window = nullptr;
   HWND searchFrame = nullptr;
-  HWND wordText = nullptr;
+  HWND keywordBox = nullptr;
   HWND searchButton = nullptr;  // search / stop search
   HWND saveButton = nullptr;  // save to the cloud drive / stop saving
   HWND invertButton = nullptr;  // invert check marks
@@ -72,16 +74,16 @@ struct Form {
   HWND foundLabel = nullptr;     // search status
   HWND resultList = nullptr;
   HWND copyMagnetButton = nullptr;  // copy magnet link
-  HWND magnetTorrentButton = nullptr;  // magnet link in mText to .torrent
-  HWND mText = nullptr;
+  HWND magnetTorrentButton = nullptr;  // magnet link in magnetBox to .torrent
+  HWND magnetBox = nullptr;
   HWND copyThunderButton = nullptr;  // copy Thunder link
-  HWND tText = nullptr;
+  HWND thunderBox = nullptr;
   HWND converterButton = nullptr;  // magnet link in the converter box to .torrent
   HWND converterBox = nullptr;
-  std::array<HWND, 6> msgText{};  // the worker's mailbox, one box per slot
+  std::array<HWND, 6> mailboxSlots{};  // the worker's mailbox, one box per slot
   HWND commitButton = nullptr;       // the worker clicks it to commit a row
   HWND statusBox = nullptr;           // status box whose handle travels to transfer workers
-  HMENU popMenu = nullptr;
+  HMENU rowMenu = nullptr;
   HFONT font = nullptr;
   UINT dpi = 96;        // the DPI of the monitor the window is on
   UINT layoutDpi = 96;  // the DPI its twips and font are scaled to: dpi, or less where the window
@@ -112,7 +114,7 @@ struct Form {
   std::unique_ptr<Browser> conversionBrowser;
 };
 
-// Creates Form1 hidden, with every control; nullptr on failure.
+// Creates the main window hidden, with every control; nullptr on failure.
 Form* CreateForm(HINSTANCE instance);
 // The start-up sequence; false when the program must end without showing its window.
 bool RunStartUp(Form& form);

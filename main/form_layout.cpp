@@ -1,4 +1,4 @@
-// Form1's controls as laid out in twips, created in keyboard (Tab) order.
+// The main window's controls as laid out in twips, created in keyboard (Tab) order.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,13 +28,13 @@ constexpr DWORD kLabel = kChild | SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS;
 
 // Creation order is z-order, which is the Tab order among the WS_TABSTOP controls.
 const ControlSpec kVisibleControls[] = {
-    {&Form::wordText, kIdWordText, WC_EDITW, kWordTextHint, 360, 360, 1935, 375, kEdit},
+    {&Form::keywordBox, kIdKeywordBox, WC_EDITW, kKeywordHint, 360, 360, 1935, 375, kEdit},
     {&Form::searchButton, kIdSearchButton, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
     {&Form::resultList, kIdResultList, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
      kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
     {&Form::saveButton, kIdSaveButton, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
-    {&Form::mText, kIdMText, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
-    {&Form::tText, kIdTText, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
+    {&Form::magnetBox, kIdMagnetBox, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
+    {&Form::thunderBox, kIdThunderBox, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
     {&Form::copyMagnetButton, kIdCopyMagnetButton, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
     {&Form::copyThunderButton, kIdCopyThunderButton, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
     {&Form::invertButton, kIdInvertButton, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
@@ -42,7 +42,7 @@ const ControlSpec kVisibleControls[] = {
     {&Form::magnetTorrentButton, kIdMagnetTorrentButton, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
     {&Form::helpButton, kIdHelpButton, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
     {&Form::converterButton, kIdConverterButton, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
-    {&Form::converterBox, kIdConverterBox, WC_EDITW, kText4Hint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
+    {&Form::converterBox, kIdConverterBox, WC_EDITW, kConverterHint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
     {&Form::progressLabel, kIdProgressLabel, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
     {&Form::foundLabel, kIdFoundLabel, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
     // Last, so it lies beneath everything it frames and is clipped by it.
@@ -113,16 +113,16 @@ void SizeFormClientArea(Form& form, const RECT& work) {
   SetWindowPos(form.window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HMENU CreatePopMenu() {
-  HMENU pop = CreatePopupMenu();
-  AppendMenuW(pop, MF_STRING, kIdMenuSave, L"云盘保存");
-  AppendMenuW(pop, MF_STRING, kIdMenuCopyM, L"复制磁力链接");
-  AppendMenuW(pop, MF_STRING, kIdMenuCopyT, L"复制迅雷链接");
-  AppendMenuW(pop, MF_STRING, kIdMenuSaveTorrent, L"保存种子文件");
-  AppendMenuW(pop, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(pop, MF_STRING, kIdMenuInverse, L"反选");
-  AppendMenuW(pop, MF_STRING, kIdMenuCheckAll, L"全选");
-  return pop;
+HMENU CreateRowMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kIdMenuSave, L"云盘保存");
+  AppendMenuW(menu, MF_STRING, kIdMenuCopyMagnet, L"复制磁力链接");
+  AppendMenuW(menu, MF_STRING, kIdMenuCopyThunder, L"复制迅雷链接");
+  AppendMenuW(menu, MF_STRING, kIdMenuSaveTorrent, L"保存种子文件");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kIdMenuInvertChecks, L"反选");
+  AppendMenuW(menu, MF_STRING, kIdMenuCheckAll, L"全选");
+  return menu;
 }
 
 }  // namespace
@@ -140,10 +140,10 @@ void CreateFormControls(Form& form) {
   for (const ControlSpec& spec : kVisibleControls)
     form.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
   for (int slot = 0; slot < 6; ++slot)
-    form.msgText[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMsgText0 + slot);
-  form.commitButton = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
+    form.mailboxSlots[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + slot);
+  form.commitButton = CreateChild(form, WC_BUTTONW, kCommitButtonCaption, WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
   form.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
-  form.popMenu = CreatePopMenu();
+  form.rowMenu = CreateRowMenu();
   LayOutVisibleControls(form, work);
   SizeFormClientArea(form, work);
   AttachControlHandlers(form);

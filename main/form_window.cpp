@@ -1,4 +1,4 @@
-// Form1's window procedure and the control subclasses: they only dispatch to the handlers.
+// The main window's procedure and the control subclasses: they only dispatch to the handlers.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,24 +14,24 @@ void OnCommand(Form& form, int id, int code) {
   switch (id) {
     case kIdSearchButton: if (code == BN_CLICKED) OnSearchButton(form); break;
     case kIdSaveButton: if (code == BN_CLICKED) OnSaveButton(form); break;
-    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.mText); break;
-    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.tText); break;
+    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.magnetBox); break;
+    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.thunderBox); break;
     case kIdInvertButton: if (code == BN_CLICKED) InvertAllChecks(form); break;
     case kIdCheckAllButton: if (code == BN_CLICKED) CheckAllRows(form); break;
     case kIdMagnetTorrentButton: if (code == BN_CLICKED) OnConvertFromRow(form); break;
     case kIdHelpButton: if (code == BN_CLICKED) OnHelpButton(form); break;
-    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromText4(form); break;
-    case kIdWordText: if (code == EN_KILLFOCUS) OnWordTextFocusLost(form); break;
+    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromConverterBox(form); break;
+    case kIdKeywordBox: if (code == EN_KILLFOCUS) OnKeywordBoxFocusLost(form); break;
     case kIdConverterBox:
-      if (code == EN_SETFOCUS) OnText4FocusGained(form);
-      if (code == EN_KILLFOCUS) OnText4FocusLost(form);
+      if (code == EN_SETFOCUS) OnConverterBoxFocusGained(form);
+      if (code == EN_KILLFOCUS) OnConverterBoxFocusLost(form);
       break;
     case kIdStatusBox: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
-    case kIdMenuSave: OnPopMenuSave(form); break;
-    case kIdMenuCopyM: CopyWholeText(form, form.mText); break;
-    case kIdMenuCopyT: CopyWholeText(form, form.tText); break;
+    case kIdMenuSave: OnRowMenuSave(form); break;
+    case kIdMenuCopyMagnet: CopyWholeText(form, form.magnetBox); break;
+    case kIdMenuCopyThunder: CopyWholeText(form, form.thunderBox); break;
     case kIdMenuSaveTorrent: OnConvertFromRow(form); break;
-    case kIdMenuInverse: InvertAllChecks(form); break;
+    case kIdMenuInvertChecks: InvertAllChecks(form); break;
     case kIdMenuCheckAll: CheckAllRows(form); break;
     default: break;
   }
@@ -100,7 +100,7 @@ LRESULT CALLBACK CommitButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return 0;
 }
 
-LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
+LRESULT CALLBACK KeywordBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
   Form& form = *reinterpret_cast<Form*>(formData);
   switch (message) {
     case WM_GETDLGCODE:
@@ -113,7 +113,7 @@ LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_LBUTTONUP: {
       LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnWordTextClicked(form);
+      OnKeywordBoxClicked(form);
       return result;
     }
     default:
@@ -145,10 +145,10 @@ LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 void AttachControlHandlers(Form& form) {
   auto data = DWORD_PTR(&form);
-  for (size_t slot = 0; slot < form.msgText.size(); ++slot)
-    SetWindowSubclass(form.msgText[slot], MailboxSlotProc, slot, data);
+  for (size_t slot = 0; slot < form.mailboxSlots.size(); ++slot)
+    SetWindowSubclass(form.mailboxSlots[slot], MailboxSlotProc, slot, data);
   SetWindowSubclass(form.commitButton, CommitButtonProc, 0, data);
-  SetWindowSubclass(form.wordText, WordTextProc, 0, data);
+  SetWindowSubclass(form.keywordBox, KeywordBoxProc, 0, data);
   SetWindowSubclass(form.resultList, ResultListProc, 0, data);
 }
 
@@ -159,13 +159,13 @@ Form* CreateForm(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kFormClassName;
+  windowClass.lpszClassName = kMainWindowClassName;
   if (!RegisterClassExW(&windowClass)) return nullptr;
 
   auto* form = new Form;
   // Fixed single border, no minimize or maximize box: the window cannot be resized.
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  if (!CreateWindowExW(WS_EX_CONTROLPARENT, kFormClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+  if (!CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                        nullptr, nullptr, instance, form)) {
     delete form;
     return nullptr;

@@ -1,21 +1,21 @@
-// Hint texts: WordText and the converter box show a hint while they are empty. The hint is ordinary text to
+// Hint texts: the keyword box and the converter box show a hint while they are empty. The hint is ordinary text to
 // the rest of the program.
 #include "main/form.h"
 #include "main/form_events.h"
 #include "shared/controls.h"
 
-void OnWordTextClicked(Form& form) {
-  if (HwndGetTextW(form.wordText) == kWordTextHint) HwndSetText(form.wordText, std::wstring());
+void OnKeywordBoxClicked(Form& form) {
+  if (HwndGetTextW(form.keywordBox) == kKeywordHint) HwndSetText(form.keywordBox, std::wstring());
 }
 
-void OnWordTextFocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.wordText) == 0) HwndSetText(form.wordText, std::wstring(kWordTextHint));
+void OnKeywordBoxFocusLost(Form& form) {
+  if (GetWindowTextLengthW(form.keywordBox) == 0) HwndSetText(form.keywordBox, std::wstring(kKeywordHint));
 }
 
-void OnText4FocusGained(Form& form) {
-  if (HwndGetTextW(form.converterBox) == kText4Hint) HwndSetText(form.converterBox, std::wstring());
+void OnConverterBoxFocusGained(Form& form) {
+  if (HwndGetTextW(form.converterBox) == kConverterHint) HwndSetText(form.converterBox, std::wstring());
 }
 
-void OnText4FocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.converterBox) == 0) HwndSetText(form.converterBox, std::wstring(kText4Hint));
+void OnConverterBoxFocusLost(Form& form) {
+  if (GetWindowTextLengthW(form.converterBox) == 0) HwndSetText(form.converterBox, std::wstring(kConverterHint));
 }

@@ -97,9 +97,9 @@ void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
 }
 
 void OnConvertFromRow(Form& form) {
-  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.mText)), form.magnetTorrentButton);
+  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.magnetBox)), form.magnetTorrentButton);
 }
 
-void OnConvertFromText4(Form& form) {
+void OnConvertFromConverterBox(Form& form) {
   ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(form.converterBox)), form.converterButton);
 }

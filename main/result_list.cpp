@@ -96,22 +96,22 @@ void CommitResultRow(Form& form) {
   form.slotIntake.OnCommit();
   ++form.foundCount;
   HwndSetText(form.foundLabel, L"搜索到资源共：" + std::to_wstring(form.foundCount) + L"个");
-  int row = LvAppendRow(form.resultList, HwndGetTextW(form.msgText[0]));
+  int row = LvAppendRow(form.resultList, HwndGetTextW(form.mailboxSlots[0]));
   if (row < 0) return;
   for (const ColumnSource& source : kRowColumns)
-    LvSetCellText(form.resultList, row, source.column, HwndGetTextW(form.msgText[size_t(source.slot)]));
+    LvSetCellText(form.resultList, row, source.column, HwndGetTextW(form.mailboxSlots[size_t(source.slot)]));
   LvSetChecked(form.resultList, row, true);
 }
 
 void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton ? 1 : 0; }
 
 void OnResultRowClicked(Form& form, int row) {
-  HwndSetText(form.mText, kMagnetLabel + LvGetCellText(form.resultList, row, kMagnetColumn));
-  HwndSetText(form.tText, kThunderLabel + LvGetCellText(form.resultList, row, kThunderColumn));
+  HwndSetText(form.magnetBox, kMagnetLabel + LvGetCellText(form.resultList, row, kMagnetColumn));
+  HwndSetText(form.thunderBox, kThunderLabel + LvGetCellText(form.resultList, row, kThunderColumn));
   if (form.rightButtonDown == 1) {
     POINT cursor;
     GetCursorPos(&cursor);
-    TrackPopupMenu(form.popMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, form.window,
+    TrackPopupMenu(form.rowMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, form.window,
                    nullptr);
   }
   form.rightButtonDown = 0;

@@ -15,7 +15,7 @@ namespace {
 
 core::SearchHandles MailboxHandles(const Form& form) {
   core::SearchHandles handles{};
-  for (size_t slot = 0; slot < form.msgText.size(); ++slot) handles[slot] = HwndToInt32(form.msgText[slot]);
+  for (size_t slot = 0; slot < form.mailboxSlots.size(); ++slot) handles[slot] = HwndToInt32(form.mailboxSlots[slot]);
   handles[6] = HwndToInt32(form.commitButton);
   return handles;
 }
@@ -40,7 +40,7 @@ void OnSearchButton(Form& form) {
     return;
   }
   const bool searchRunning = HwndGetTextW(form.searchButton) != kSearchIdleCaption;
-  const std::string keyword = HwndGetText(form.wordText);
+  const std::string keyword = HwndGetText(form.keywordBox);
   const std::string folder = ProgramFolder();
   const std::string commandLine = core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form));
   form.foundCount = 0;
@@ -82,7 +82,7 @@ void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
   if (form.clearingEndMarker) return;  // our own clearing of slot 0 is no write of the worker
   if (!form.slotIntake.OnSlotWritten(slot, Narrow(text ? std::wstring_view(text) : std::wstring_view()))) return;
   form.clearingEndMarker = true;
-  HwndSetText(form.msgText[0], std::wstring());
+  HwndSetText(form.mailboxSlots[0], std::wstring());
   form.clearingEndMarker = false;
   HwndSetText(form.searchButton, std::wstring(kSearchIdleCaption));
   form.searchWorker.Reset();  // the search has ended: there is nothing left to stop

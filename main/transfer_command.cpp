@@ -183,7 +183,7 @@ void RunSave(Form& form) {
 
 }  // namespace
 
-void OnPopMenuSave(Form& form) {
+void OnRowMenuSave(Form& form) {
   int row = int(SendMessageW(form.resultList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
   if (row < 0) return;
   if (form.saveActivity != Form::SaveActivity::Idle) {

@@ -8,19 +8,19 @@
 
 namespace e2e {
 
-HWND VorlekApp::WordText() const { return Child(kIdWordText); }
+HWND VorlekApp::KeywordBox() const { return Child(kIdKeywordBox); }
 HWND VorlekApp::ListView() const { return Child(kIdResultList); }
 HWND VorlekApp::FoundLabel() const { return Child(kIdFoundLabel); }
 HWND VorlekApp::ProgressLabel() const { return Child(kIdProgressLabel); }
-HWND VorlekApp::MText() const { return Child(kIdMText); }
-HWND VorlekApp::TText() const { return Child(kIdTText); }
+HWND VorlekApp::MagnetBox() const { return Child(kIdMagnetBox); }
+HWND VorlekApp::ThunderBox() const { return Child(kIdThunderBox); }
 HWND VorlekApp::ConverterBox() const { return Child(kIdConverterBox); }
 HWND VorlekApp::StatusBox() const { return Child(kIdStatusBox); }
 HWND VorlekApp::CommitButton() const { return Child(kIdCommitButton); }
 
 std::array<HWND, 6> VorlekApp::Mailbox() const {
   std::array<HWND, 6> boxes{};
-  for (int slot = 0; slot < 6; ++slot) boxes[size_t(slot)] = Child(kIdMsgText0 + slot);
+  for (int slot = 0; slot < 6; ++slot) boxes[size_t(slot)] = Child(kIdMailboxSlot0 + slot);
   return boxes;
 }
 
@@ -82,7 +82,7 @@ void SendEndMarker(const core::SearchHandles& handles) {
 
 std::optional<core::WorkerCommand> StartRecordedSearch(VorlekApp& app, const std::wstring& keyword) {
   size_t before = RecordedWorkerCommandLines(app).size();
-  HwndSetText(app.WordText(), keyword);
+  HwndSetText(app.KeywordBox(), keyword);
   ButtonClick(app.Button(L"搜索资源"));
   return WaitForSearchCommand(app, before);
 }

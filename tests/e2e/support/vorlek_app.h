@@ -25,12 +25,12 @@ struct VorlekApp {
 
   HWND Child(int id) const { return ChildFindById(form, id); }
   HWND Button(const std::wstring& caption) const { return ChildFind(form, L"Button", caption); }
-  HWND WordText() const;
+  HWND KeywordBox() const;
   HWND ListView() const;
   HWND FoundLabel() const;
   HWND ProgressLabel() const;
-  HWND MText() const;
-  HWND TText() const;
+  HWND MagnetBox() const;
+  HWND ThunderBox() const;
   HWND ConverterBox() const;
   HWND StatusBox() const;
   std::array<HWND, 6> Mailbox() const;
