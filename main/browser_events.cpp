@@ -12,8 +12,8 @@ void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam) {
       if (form.statisticsBrowser) form.statisticsBrowser->Accept(std::move(event));
       break;
     case kConversionBrowserId:
-      if (form.conversionBrowser) {
-        if (const DocumentComplete* done = form.conversionBrowser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
+      if (Browser* browser = form.conversion.browser.get()) {
+        if (const DocumentComplete* done = browser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
       }
       break;
     default:

@@ -14,8 +14,8 @@ void OnCommand(Form& form, int id, int code) {
   switch (id) {
     case kIdSearchButton: if (code == BN_CLICKED) OnSearchButton(form); break;
     case kIdSaveButton: if (code == BN_CLICKED) OnSaveButton(form); break;
-    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.magnetBox); break;
-    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.thunderBox); break;
+    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.magnetBox); break;
+    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.thunderBox); break;
     case kIdInvertButton: if (code == BN_CLICKED) InvertAllChecks(form); break;
     case kIdCheckAllButton: if (code == BN_CLICKED) CheckAllRows(form); break;
     case kIdMagnetTorrentButton: if (code == BN_CLICKED) OnConvertFromRow(form); break;
@@ -28,8 +28,8 @@ void OnCommand(Form& form, int id, int code) {
       break;
     case kIdStatusBox: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
     case kIdMenuSave: OnRowMenuSave(form); break;
-    case kIdMenuCopyMagnet: CopyWholeText(form, form.magnetBox); break;
-    case kIdMenuCopyThunder: CopyWholeText(form, form.thunderBox); break;
+    case kIdMenuCopyMagnet: CopyWholeText(form, form.controls.magnetBox); break;
+    case kIdMenuCopyThunder: CopyWholeText(form, form.controls.thunderBox); break;
     case kIdMenuSaveTorrent: OnConvertFromRow(form); break;
     case kIdMenuInvertChecks: InvertAllChecks(form); break;
     case kIdMenuCheckAll: CheckAllRows(form); break;
@@ -40,7 +40,7 @@ void OnCommand(Form& form, int id, int code) {
 LRESULT OnNotify(Form& form, const NMHDR& header) {
   // The second click of a quick pair arrives as a double click; to the user it is a click all the same.
   bool rowClick = header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
-  if (header.hwndFrom == form.resultList && rowClick) {
+  if (header.hwndFrom == form.controls.resultList && rowClick) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
   }
@@ -77,7 +77,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     default:
       if (message == TaskbarProgress::ButtonCreatedMessage()) {
-        form->taskbar.OnButtonCreated(hwnd);
+        form->save.taskbar.OnButtonCreated(hwnd);
         return 0;
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -145,14 +145,14 @@ LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 void AttachControlHandlers(Form& form) {
   auto data = DWORD_PTR(&form);
-  for (size_t slot = 0; slot < form.mailboxSlots.size(); ++slot)
-    SetWindowSubclass(form.mailboxSlots[slot], MailboxSlotProc, slot, data);
-  SetWindowSubclass(form.commitButton, CommitButtonProc, 0, data);
-  SetWindowSubclass(form.keywordBox, KeywordBoxProc, 0, data);
-  SetWindowSubclass(form.resultList, ResultListProc, 0, data);
+  for (size_t slot = 0; slot < form.controls.mailboxSlots.size(); ++slot)
+    SetWindowSubclass(form.controls.mailboxSlots[slot], MailboxSlotProc, slot, data);
+  SetWindowSubclass(form.controls.commitButton, CommitButtonProc, 0, data);
+  SetWindowSubclass(form.controls.keywordBox, KeywordBoxProc, 0, data);
+  SetWindowSubclass(form.controls.resultList, ResultListProc, 0, data);
 }
 
-Form* CreateForm(HINSTANCE instance) {
+std::unique_ptr<Form> CreateForm(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {sizeof windowClass};
   windowClass.lpfnWndProc = FormProc;
   windowClass.hInstance = instance;
@@ -162,14 +162,12 @@ Form* CreateForm(HINSTANCE instance) {
   windowClass.lpszClassName = kMainWindowClassName;
   if (!RegisterClassExW(&windowClass)) return nullptr;
 
-  auto* form = new Form;
+  auto form = std::make_unique<Form>();
   // Fixed single border, no minimize or maximize box: the window cannot be resized.
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   if (!CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                       nullptr, nullptr, instance, form)) {
-    delete form;
+                       nullptr, nullptr, instance, form.get()))
     return nullptr;
-  }
   CreateFormControls(*form);
   SetDialogNavigationWindow(form->window);
   return form;
@@ -178,5 +176,5 @@ Form* CreateForm(HINSTANCE instance) {
 void ShowForm(Form& form) {
   ShowWindow(form.window, SW_SHOWNORMAL);
   UpdateWindow(form.window);
-  SetFocus(form.searchButton);
+  SetFocus(form.controls.searchButton);
 }

@@ -4,18 +4,22 @@
 #include "main/form_events.h"
 #include "shared/controls.h"
 
-void OnKeywordBoxClicked(Form& form) {
-  if (HwndGetTextW(form.keywordBox) == kKeywordHint) HwndSetText(form.keywordBox, std::wstring());
+namespace {
+
+void ClearHint(HWND box, const wchar_t* hint) {
+  if (HwndGetTextW(box) == hint) HwndSetText(box, std::wstring());
 }
 
-void OnKeywordBoxFocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.keywordBox) == 0) HwndSetText(form.keywordBox, std::wstring(kKeywordHint));
+void RestoreHintWhenEmpty(HWND box, const wchar_t* hint) {
+  if (GetWindowTextLengthW(box) == 0) HwndSetText(box, std::wstring(hint));
 }
 
-void OnConverterBoxFocusGained(Form& form) {
-  if (HwndGetTextW(form.converterBox) == kConverterHint) HwndSetText(form.converterBox, std::wstring());
-}
+}  // namespace
 
-void OnConverterBoxFocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.converterBox) == 0) HwndSetText(form.converterBox, std::wstring(kConverterHint));
-}
+void OnKeywordBoxClicked(Form& form) { ClearHint(form.controls.keywordBox, kKeywordHint); }
+
+void OnKeywordBoxFocusLost(Form& form) { RestoreHintWhenEmpty(form.controls.keywordBox, kKeywordHint); }
+
+void OnConverterBoxFocusGained(Form& form) { ClearHint(form.controls.converterBox, kConverterHint); }
+
+void OnConverterBoxFocusLost(Form& form) { RestoreHintWhenEmpty(form.controls.converterBox, kConverterHint); }

@@ -65,10 +65,10 @@ bool LvIsChecked(HWND list, int row) {
   return (state >> 12) == 2;
 }
 
-int ResultRowCount(const Form& form) { return LvRowCount(form.resultList); }
+int ResultRowCount(const Form& form) { return LvRowCount(form.controls.resultList); }
 
 void SetUpResultListColumns(Form& form) {
-  HWND list = form.resultList;
+  HWND list = form.controls.resultList;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   struct Column {
@@ -90,40 +90,43 @@ void SetUpResultListColumns(Form& form) {
   }
 }
 
-void ClearResultList(Form& form) { SendMessageW(form.resultList, LVM_DELETEALLITEMS, 0, 0); }
+void ClearResultList(Form& form) { SendMessageW(form.controls.resultList, LVM_DELETEALLITEMS, 0, 0); }
 
 void CommitResultRow(Form& form) {
-  form.slotIntake.OnCommit();
-  ++form.foundCount;
-  HwndSetText(form.foundLabel, L"搜索到资源共：" + std::to_wstring(form.foundCount) + L"个");
-  int row = LvAppendRow(form.resultList, HwndGetTextW(form.mailboxSlots[0]));
+  form.search.slotIntake.OnCommit();
+  ++form.search.foundCount;
+  const FormControls& controls = form.controls;
+  HwndSetText(controls.foundLabel, L"搜索到资源共：" + std::to_wstring(form.search.foundCount) + L"个");
+  int row = LvAppendRow(controls.resultList, HwndGetTextW(controls.mailboxSlots[0]));
   if (row < 0) return;
   for (const ColumnSource& source : kRowColumns)
-    LvSetCellText(form.resultList, row, source.column, HwndGetTextW(form.mailboxSlots[size_t(source.slot)]));
-  LvSetChecked(form.resultList, row, true);
+    LvSetCellText(controls.resultList, row, source.column, HwndGetTextW(controls.mailboxSlots[size_t(source.slot)]));
+  LvSetChecked(controls.resultList, row, true);
 }
 
-void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton ? 1 : 0; }
+void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton; }
 
 void OnResultRowClicked(Form& form, int row) {
-  HwndSetText(form.magnetBox, kMagnetLabel + LvGetCellText(form.resultList, row, kMagnetColumn));
-  HwndSetText(form.thunderBox, kThunderLabel + LvGetCellText(form.resultList, row, kThunderColumn));
-  if (form.rightButtonDown == 1) {
+  const FormControls& controls = form.controls;
+  HwndSetText(controls.magnetBox, kMagnetLabel + LvGetCellText(controls.resultList, row, kMagnetColumn));
+  HwndSetText(controls.thunderBox, kThunderLabel + LvGetCellText(controls.resultList, row, kThunderColumn));
+  if (form.rightButtonDown) {
     POINT cursor;
     GetCursorPos(&cursor);
-    TrackPopupMenu(form.rowMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, form.window,
-                   nullptr);
+    TrackPopupMenu(controls.rowMenu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0,
+                   form.window, nullptr);
   }
-  form.rightButtonDown = 0;
+  form.rightButtonDown = false;
 }
 
 void CheckAllRows(Form& form) {
-  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row) LvSetChecked(form.resultList, row, true);
+  HWND list = form.controls.resultList;
+  for (int row = 0, count = LvRowCount(list); row < count; ++row) LvSetChecked(list, row, true);
 }
 
 void InvertAllChecks(Form& form) {
-  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row)
-    LvSetChecked(form.resultList, row, !LvIsChecked(form.resultList, row));
+  HWND list = form.controls.resultList;
+  for (int row = 0, count = LvRowCount(list); row < count; ++row) LvSetChecked(list, row, !LvIsChecked(list, row));
 }
 
 void CopyLinkWithoutLabel(Form& form, HWND box) {
