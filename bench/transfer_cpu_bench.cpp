@@ -6,6 +6,7 @@
 // the run and exits 1 on failure.
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -58,9 +59,9 @@ bool Run() {
   for (int row = 1; row <= kRows; ++row) {
     wchar_t link[128];
     swprintf(link, 128, L"magnet:?xt=urn:btih:%040X&dn=bench%d", row, row);
-    const std::wstring slots[6] = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
+    const std::array<std::wstring, core::kSlotCount> slots = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
     for (int slot : core::kRowSendOrder)
-      SendMessageW(ChildFindById(form, kIdMailboxSlot0 + slot), WM_SETTEXT, 0, LPARAM(slots[slot].c_str()));
+      SendMessageW(ChildFindById(form, kIdMailboxSlot0 + slot), WM_SETTEXT, 0, LPARAM(slots[size_t(slot)].c_str()));
     SendMessageW(ChildFindById(form, kIdCommitButton), BM_CLICK, 0, 0);
   }
 

@@ -141,8 +141,9 @@ void CreateFormControls(Form& form) {
   RECT work = MonitorWorkArea(placed);
   for (const ControlSpec& spec : kVisibleControls)
     form.controls.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
-  for (int slot = 0; slot < 6; ++slot)
-    form.controls.mailboxSlots[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + slot);
+  auto& slots = form.controls.mailboxSlots;
+  for (size_t slot = 0; slot < slots.size(); ++slot)
+    slots[slot] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + int(slot));
   form.controls.commitButton =
       CreateChild(form, WC_BUTTONW, kCommitButtonCaption, WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
   form.controls.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);

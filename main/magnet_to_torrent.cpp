@@ -81,7 +81,6 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
 }
 
 void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
-  if (!done.topLevel) return;
   if (core::IsConversionServicePage(done.url, Sites().makerSiteRoot)) {
     const std::string answer = form.conversion.browser->BodyText();
     const std::string path = form.conversion.savePath;

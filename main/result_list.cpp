@@ -2,7 +2,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
+
+#include "core/result_row.h"
 
 #include "main/form.h"
 #include "main/form_events.h"
@@ -11,12 +14,26 @@
 
 namespace {
 
-// List columns filled from the mailbox slots, in the order the commit fills them.
+// The list's columns besides the title (column 0) and the hidden link columns.
+constexpr int kFileSizeColumn = 1;
+constexpr int kHeatColumn = 2;
+constexpr int kDateAddedColumn = 3;
+
+// List columns filled from the mailbox slots, in the order the commit fills them; the title slot
+// makes the row itself.
 struct ColumnSource {
   int column;
-  int slot;
+  core::Slot slot;
 };
-constexpr ColumnSource kRowColumns[] = {{1, 1}, {2, 5}, {3, 4}, {4, 2}, {5, 3}};
+constexpr ColumnSource kRowColumns[] = {{kFileSizeColumn, core::kSlotFileSize},
+                                        {kHeatColumn, core::kSlotHeat},
+                                        {kDateAddedColumn, core::kSlotDateAdded},
+                                        {kMagnetColumn, core::kSlotMagnet},
+                                        {kThunderColumn, core::kSlotThunder}};
+
+// The state images of a list with check boxes: 1 is the unchecked box, 2 the checked one.
+constexpr UINT kUncheckedImage = 1;
+constexpr UINT kCheckedImage = 2;
 
 int LvRowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -56,13 +73,13 @@ std::wstring LvGetCellText(HWND list, int row, int column) {
 void LvSetChecked(HWND list, int row, bool checked) {
   LVITEMW item = {};
   item.stateMask = LVIS_STATEIMAGEMASK;
-  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  item.state = INDEXTOSTATEIMAGEMASK(checked ? kCheckedImage : kUncheckedImage);
   SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
 }
 
 bool LvIsChecked(HWND list, int row) {
   auto state = UINT(SendMessageW(list, LVM_GETITEMSTATE, WPARAM(row), LVIS_STATEIMAGEMASK));
-  return (state >> 12) == 2;
+  return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(kCheckedImage);
 }
 
 int ResultRowCount(const Form& form) { return LvRowCount(form.controls.resultList); }
@@ -80,7 +97,7 @@ void SetUpResultListColumns(Form& form) {
   RECT bounds;
   GetWindowRect(list, &bounds);
   int listWidth = bounds.right - bounds.left;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < int(std::size(columns)); ++i) {
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<wchar_t*>(columns[i].header);
@@ -97,7 +114,7 @@ void CommitResultRow(Form& form) {
   ++form.search.foundCount;
   const FormControls& controls = form.controls;
   HwndSetText(controls.foundLabel, L"搜索到资源共：" + std::to_wstring(form.search.foundCount) + L"个");
-  int row = LvAppendRow(controls.resultList, HwndGetTextW(controls.mailboxSlots[0]));
+  int row = LvAppendRow(controls.resultList, HwndGetTextW(controls.mailboxSlots[core::kSlotTitle]));
   if (row < 0) return;
   for (const ColumnSource& source : kRowColumns)
     LvSetCellText(controls.resultList, row, source.column, HwndGetTextW(controls.mailboxSlots[size_t(source.slot)]));

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/keyword_rules.h"
+#include "core/result_row.h"
 #include "core/worker_protocol.h"
 #include "main/form.h"
 #include "main/form_events.h"
@@ -13,11 +14,14 @@
 
 namespace {
 
+static_assert(core::kSearchHandleCount == core::kSlotCount + 1,
+              "the command line carries the mailbox slots, then the commit button");
+
 core::SearchHandles MailboxHandles(const Form& form) {
   core::SearchHandles handles{};
   const auto& slots = form.controls.mailboxSlots;
   for (size_t slot = 0; slot < slots.size(); ++slot) handles[slot] = HwndToInt32(slots[slot]);
-  handles[6] = HwndToInt32(form.controls.commitButton);
+  handles[slots.size()] = HwndToInt32(form.controls.commitButton);
   return handles;
 }
 
@@ -90,7 +94,7 @@ void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
   if (form.search.clearingEndMarker) return;  // our own clearing of slot 0 is no write of the worker
   if (!form.search.slotIntake.OnSlotWritten(slot, Narrow(text ? std::wstring_view(text) : std::wstring_view()))) return;
   form.search.clearingEndMarker = true;
-  HwndSetText(form.controls.mailboxSlots[0], std::wstring());
+  HwndSetText(form.controls.mailboxSlots[core::kSlotTitle], std::wstring());  // the marker's slot
   form.search.clearingEndMarker = false;
   SetSearchState(form, SearchRun::State::Idle);
   form.search.worker.Reset();  // the search has ended: there is nothing left to stop

@@ -235,7 +235,7 @@ void OnSaveButton(Form& form) {
   // A stopped run still waits for its last worker; an earlier press may still be preparing its run.
   if (form.save.activity != SaveRun::Activity::Idle) return;
   ActivityWhileAlive activity(form, SaveRun::Activity::Preparing);
-  if (EnsureClientReady(form) == 1) return;
+  if (EnsureClientReady(form) != ClientReadiness::Ready) return;
   if (ShowMessage(form.window, kConfirmSave, kProductTitle, MB_OKCANCEL) != IDOK) return;
   if (core::RandomInt(10) == 5) HitStatisticsPage(form, "tj3.html");
   RunSave(form);

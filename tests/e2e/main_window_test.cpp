@@ -84,7 +84,7 @@ TEST_F(MainWindow, IsAFixedWindowWithTheControlsWhereTheLayoutPutsThem) {
 }
 
 TEST_F(MainWindow, MailboxAndStatusBoxAreHiddenChildWindows) {
-  std::array<HWND, 6> mailbox = app_.Mailbox();
+  const auto mailbox = app_.Mailbox();
   for (HWND box : mailbox) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(HwndGetClass(box), L"Edit");

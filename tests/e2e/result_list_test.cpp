@@ -40,10 +40,10 @@ class ResultList : public testing::Test {
 TEST_F(ResultList, WorkerCommandLineCarriesTheKeywordAndTheMailboxHandles) {
   EXPECT_EQ(command_.mode, core::WorkerMode::Search);
   EXPECT_EQ(command_.keyword, "黑客@帝国");
-  std::array<HWND, 6> mailbox = app_.Mailbox();
-  for (size_t slot = 0; slot < 6; ++slot)
+  const auto mailbox = app_.Mailbox();
+  for (size_t slot = 0; slot < mailbox.size(); ++slot)
     EXPECT_EQ(command_.searchHandles[slot], int32_t(intptr_t(mailbox[slot]))) << slot;
-  EXPECT_EQ(command_.searchHandles[6], int32_t(intptr_t(app_.CommitButton())));
+  EXPECT_EQ(command_.searchHandles[core::kSlotCount], int32_t(intptr_t(app_.CommitButton())));
   EXPECT_EQ(HwndGetText(app_.Button(L"停止搜索")), L"停止搜索");
   EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"正在准备搜索资源");
 }

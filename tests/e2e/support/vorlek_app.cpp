@@ -18,9 +18,9 @@ HWND VorlekApp::ConverterBox() const { return Child(kIdConverterBox); }
 HWND VorlekApp::StatusBox() const { return Child(kIdStatusBox); }
 HWND VorlekApp::CommitButton() const { return Child(kIdCommitButton); }
 
-std::array<HWND, 6> VorlekApp::Mailbox() const {
-  std::array<HWND, 6> boxes{};
-  for (int slot = 0; slot < 6; ++slot) boxes[size_t(slot)] = Child(kIdMailboxSlot0 + slot);
+std::array<HWND, core::kSlotCount> VorlekApp::Mailbox() const {
+  std::array<HWND, core::kSlotCount> boxes{};
+  for (size_t slot = 0; slot < boxes.size(); ++slot) boxes[slot] = Child(kIdMailboxSlot0 + int(slot));
   return boxes;
 }
 
@@ -73,7 +73,7 @@ static HWND HandleOf(int32_t value) { return reinterpret_cast<HWND>(intptr_t(val
 void SendRow(const core::SearchHandles& handles, const SlotTexts& row) {
   for (int slot : core::kRowSendOrder)
     SendMessageW(HandleOf(handles[size_t(slot)]), WM_SETTEXT, 0, LPARAM(row[size_t(slot)].c_str()));
-  SendMessageW(HandleOf(handles[6]), BM_CLICK, 0, 0);
+  SendMessageW(HandleOf(handles[core::kSlotCount]), BM_CLICK, 0, 0);
 }
 
 void SendEndMarker(const core::SearchHandles& handles) {
