@@ -47,13 +47,21 @@ LRESULT OnNotify(Form& form, const NMHDR& header) {
   return 0;
 }
 
+// Labels and the frame on the window's own background.
+LRESULT StaticControlBackground(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// The window's Form travels in the creation parameters and stays with the window from then on.
+void AttachForm(HWND hwnd, const CREATESTRUCTW& create) {
+  auto* form = static_cast<Form*>(create.lpCreateParams);
+  form->window = hwnd;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* form = static_cast<Form*>(create->lpCreateParams);
-    form->window = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
-  }
+  if (message == WM_NCCREATE) AttachForm(hwnd, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
   Form* form = FormOf(hwnd);
   if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
@@ -69,9 +77,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       ApplyFormDpi(*form, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CTLCOLORSTATIC:
-      // Labels and the frame on the window's own background.
-      SetBkMode(HDC(wParam), TRANSPARENT);
-      return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+      return StaticControlBackground(HDC(wParam));
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

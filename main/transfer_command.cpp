@@ -3,21 +3,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 #include "core/random_int.h"
 #include "core/transfer_outcome.h"
-#include "core/worker_protocol.h"
 #include "main/client_check.h"
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/maker_services.h"
 #include "main/result_list.h"
-#include "main/transfer_turn.h"
+#include "main/transfer_link.h"
 #include "shared/controls.h"
 #include "shared/exchange_file.h"
-#include "shared/process.h"
 #include "shared/wait.h"
 #include "shared/wide.h"
 
@@ -32,13 +29,6 @@ constexpr wchar_t kTransferBusy[] = L"正在转存，请等当前转存结束后
 constexpr wchar_t kSingleRowWaiting[] = L"云盘保存：等待其他转存完成";
 constexpr wchar_t kProgressPrefix[] = L"文件转存进度：";
 constexpr wchar_t kWaitingForTurn[] = L"（等待其他转存完成）";
-
-// A worker ends on its own 13-second limit, except while it waits for the user's answer about a
-// missing client ("yun" then holds a value). One that outlives this without that answer pending
-// is no longer waited for.
-constexpr DWORD kWorkerWaitLimitMs = 100000;
-// How often the wait looks at "yun"; the worker's end wakes it at once whatever this is.
-constexpr DWORD kWorkerWaitSliceMs = 1000;
 
 // The save button's caption tells what a press does next: stop the run that is saving, or start one.
 void SetSaveActivity(Form& form, SaveRun::Activity activity) {
@@ -67,61 +57,6 @@ std::wstring ProgressText(int done, int of) {
 
 // The run takes no stop press any more: it has stopped or ended and only finishes up.
 void EndRun(Form& form) { SetSaveActivity(form, SaveRun::Activity::Ending); }
-
-// Starts one transfer worker for a magnet link; an empty handle when it could not start.
-UniqueHandle StartTransferWorker(Form& form, const std::string& link) {
-  std::string folder = ProgramFolder();
-  std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  const std::string commandLine = core::BuildTransferCommandLine(folder, link, HwndToInt32(form.controls.statusBox));
-  return StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
-}
-
-enum class WorkerWait { Ended, Outlived, Ending };
-
-// Waits until the worker process has ended; its window has then gone too.
-WorkerWait WaitForTransferWorker(HANDLE worker) {
-  DWORD counted = GetTickCount();
-  for (;;) {
-    switch (WaitForObjectWithEvents(worker, kWorkerWaitSliceMs)) {
-      case WaitEnd::Signalled:
-      case WaitEnd::Abandoned: return WorkerWait::Ended;
-      case WaitEnd::Ending: return WorkerWait::Ending;
-      case WaitEnd::TimedOut: break;
-    }
-    if (!ReadExchangeValue(core::kKeyClientMissing).empty()) counted = GetTickCount();
-    if (GetTickCount() - counted >= kWorkerWaitLimitMs) return WorkerWait::Outlived;
-  }
-}
-
-// "yun" is cleared with the others so that only this worker's report of a missing client ends
-// the run, not one left by an earlier check.
-bool ClearExchangeKeys() {
-  return WriteExchangeValue(core::kKeyResult, "") && WriteExchangeValue(core::kKeyWorkerWindow, "") &&
-         WriteExchangeValue(core::kKeyClientMissing, "");
-}
-
-// One link through one worker, in this session's turn: clear the keys, start the worker, wait for
-// its end, read its result. Nothing when no worker ran: the turn was given up or the program is
-// ending.
-std::optional<core::RowOutcome> TransferLink(Form& form, const std::string& link,
-                                             const std::function<void()>& onWaitingForTurn,
-                                             const std::function<bool()>& giveUp) {
-  TransferTurn turn;
-  if (turn.Take(onWaitingForTurn, giveUp) != TurnWait::Taken) return std::nullopt;
-  if (!ClearExchangeKeys()) return core::RowOutcome::ExchangeFileUnwritable;
-  UniqueHandle worker = StartTransferWorker(form, link);
-  if (!worker) return core::RowOutcome::WorkerNotStarted;
-  if (WaitForTransferWorker(worker.Get()) == WorkerWait::Ending) return std::nullopt;
-
-  core::RowOutcome outcome = core::OutcomeOfResult(ReadExchangeValue(core::kKeyResult));
-  if (outcome != core::RowOutcome::QuotaReached && outcome != core::RowOutcome::ClientNotRunning &&
-      ReadExchangeValue(core::kKeyClientMissing) == core::kClientNotInstalled) {
-    WriteExchangeValue(core::kKeyResult, "");
-    WriteExchangeValue(core::kKeyClientMissing, "");
-    outcome = core::RowOutcome::ClientNotInstalled;
-  }
-  return outcome;
-}
 
 // The message an outcome that ends the run shows before the summary; none for a missing client,
 // whose worker has already told the user.
@@ -161,7 +96,7 @@ void RunSave(Form& form) {
     form.save.taskbar.Show(row - 1, bound);
     if (form.save.stopRequested) break;
     std::optional<core::RowOutcome> outcome = TransferLink(
-        form, Narrow(LvGetCellText(form.controls.resultList, row - 1, kMagnetColumn)),
+        form.controls.statusBox, Narrow(LvGetCellText(form.controls.resultList, row - 1, kMagnetColumn)),
         [&] { HwndSetText(form.controls.progressLabel, progress + kWaitingForTurn); },
         [&] { return form.save.stopRequested; });
     if (ProgramIsEnding()) return;  // the window has gone: nobody is left to tell
@@ -206,7 +141,7 @@ void OnRowMenuSave(Form& form) {
   ActivityWhileAlive activity(form, SaveRun::Activity::SingleRow);
   const std::wstring label = HwndGetTextW(form.controls.progressLabel);
   TransferLink(
-      form, Narrow(LvGetCellText(form.controls.resultList, row, kMagnetColumn)),
+      form.controls.statusBox, Narrow(LvGetCellText(form.controls.resultList, row, kMagnetColumn)),
       [&] { HwndSetText(form.controls.progressLabel, std::wstring(kSingleRowWaiting)); }, [] { return false; });
   if (!ProgramIsEnding()) HwndSetText(form.controls.progressLabel, label);
 }
