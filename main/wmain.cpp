@@ -27,8 +27,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  // The window has gone and no handler runs any more; the taskbar list the form holds is a COM
-  // object, released before COM ends.
+  // The window goes before its Form (a quit posted from elsewhere may leave it standing), so no
+  // handler can run on a freed Form; the taskbar list the Form holds is a COM object, released
+  // before COM ends.
+  if (IsWindow(form->window)) DestroyWindow(form->window);
   form.reset();
   OleUninitialize();
   return int(msg.wParam);
