@@ -8,7 +8,7 @@
 // How an owner uses it (the window procedure only dispatches):
 //
 //   case kDocumentCompleteMessage:
-//     if (const DocumentComplete* done = form.conversionBrowser.Accept(TakeDocumentComplete(lParam)))
+//     if (const DocumentComplete* done = form.conversion.browser->Accept(TakeDocumentComplete(lParam)))
 //       OnConversionPageComplete(form, *done);
 //
 // With several browsers on one window, route by DocumentCompleteBrowserId(wParam) first; every
