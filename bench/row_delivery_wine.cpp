@@ -8,6 +8,7 @@
 // Run by bench/row_delivery.sh (own stand-in with a generated catalogue); exits 1 on failure.
 #include <windows.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,11 @@ namespace {
 constexpr wchar_t kSinkClass[] = L"RowDeliverySink";
 constexpr int kSentRows = 2000;
 constexpr wchar_t kSearchWord[] = L"vorlek";  // the generated catalogue's tag
+// The sink's child ids: one edit box per slot, in slot order, then the commit button.
+constexpr int kSinkSlot0 = 100;
+constexpr int kSinkCommit = kSinkSlot0 + core::kSlotCount;
+
+using Slots = std::array<HWND, core::kSlotCount>;
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,25 +51,27 @@ int RunSink() {
   RegisterClassW(&windowClass);
   HWND window = CreateWindowW(kSinkClass, L"sink", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, nullptr,
                               windowClass.hInstance, nullptr);
-  for (int slot = 0; slot < 6; ++slot)
-    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, slot * 20, 200, 20, window, HMENU(INT_PTR(100 + slot)), nullptr, nullptr);
-  CreateWindowW(L"BUTTON", L"commit", WS_CHILD, 0, 130, 80, 20, window, HMENU(INT_PTR(106)), nullptr, nullptr);
+  for (int slot = 0; slot < core::kSlotCount; ++slot)
+    CreateWindowW(L"EDIT", L"", WS_CHILD, 0, slot * 20, 200, 20, window, HMENU(INT_PTR(kSinkSlot0 + slot)), nullptr,
+                  nullptr);
+  CreateWindowW(L"BUTTON", L"commit", WS_CHILD, 0, 130, 80, 20, window, HMENU(INT_PTR(kSinkCommit)), nullptr, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
   return 0;
 }
 
 // One row as the worker sends it: the slots in the protocol's order, then the commit click.
-void SendRowTo(const HWND (&slots)[6], HWND commit, int n) {
+void SendRowTo(const Slots& slots, HWND commit, int n) {
   std::wstring i = std::to_wstring(n);
-  const std::wstring texts[6] = {L"Mountain.Crystal.vorlek." + i + L".1080p.BluRay.x264", L"1.5 GB",
+  const std::array<std::wstring, core::kSlotCount> texts = {L"Mountain.Crystal.vorlek." + i + L".1080p.BluRay.x264", L"1.5 GB",
                                  L"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef0123" + i.substr(0, 4),
                                  L"thunder://QUFtYWduZXQ6P3h0PXVybjpidGlo" + i, L"2015-03-0" + i.substr(0, 1), i};
-  for (int slot : core::kRowSendOrder) SendMessageW(slots[slot], WM_SETTEXT, 0, LPARAM(texts[slot].c_str()));
+  for (int slot : core::kRowSendOrder)
+    SendMessageW(slots[size_t(slot)], WM_SETTEXT, 0, LPARAM(texts[size_t(slot)].c_str()));
   SendMessageW(commit, BM_CLICK, 0, 0);
 }
 
-Clock::duration TimeRows(const HWND (&slots)[6], HWND commit, int rows) {
+Clock::duration TimeRows(const Slots& slots, HWND commit, int rows) {
   auto start = Clock::now();
   for (int n = 0; n < rows; ++n) SendRowTo(slots, commit, n);
   return Clock::now() - start;
@@ -86,9 +94,9 @@ bool Run() {
   Process sink = ProcessLaunch(self, {.args = L"--sink"});
   HWND sinkWindow = sink ? WindowWait({.cls = kSinkClass, .pid = sink.Pid()}, 20s) : nullptr;
   if (!sinkWindow) return Fail("the sink window did not come");
-  HWND sinkSlots[6];
-  for (int slot = 0; slot < 6; ++slot) sinkSlots[slot] = ChildFindById(sinkWindow, 100 + slot);
-  HWND sinkCommit = ChildFindById(sinkWindow, 106);
+  Slots sinkSlots{};
+  for (size_t slot = 0; slot < sinkSlots.size(); ++slot) sinkSlots[slot] = ChildFindById(sinkWindow, kSinkSlot0 + int(slot));
+  HWND sinkCommit = ChildFindById(sinkWindow, kSinkCommit);
 
   std::wstring folder = ScratchDir(L"bench-row-delivery");
   if (!FileCopy(BuildPath(L"main\\Vorlek.exe"), PathJoin(folder, L"Vorlek.exe")) ||
@@ -96,12 +104,13 @@ bool Run() {
       !FileCopy(BuildPath(L"main\\Vorlek.ini"), PathJoin(folder, L"Vorlek.ini")))
     return Fail("cannot copy the programs");
   Process vorlek = ProcessLaunch(PathJoin(folder, L"Vorlek.exe"));
-  HWND form = vorlek ? WindowWait({.cls = L"VorlekForm1", .pid = vorlek.Pid(), .visible_only = true}, 30s) : nullptr;
+  HWND form =
+      vorlek ? WindowWait({.cls = kMainWindowClassName, .pid = vorlek.Pid(), .visible_only = true}, 30s) : nullptr;
   if (!form) return Fail("Vorlek's window did not show");
-  HWND mailbox[6];
-  for (int slot = 0; slot < 6; ++slot) mailbox[slot] = ChildFindById(form, kIdMsgText0 + slot);
-  HWND commit = ChildFindById(form, kIdCommand15);
-  HWND list = ChildFindById(form, kIdListView1);
+  Slots mailbox{};
+  for (size_t slot = 0; slot < mailbox.size(); ++slot) mailbox[slot] = ChildFindById(form, kIdMailboxSlot0 + int(slot));
+  HWND commit = ChildFindById(form, kIdCommitButton);
+  HWND list = ChildFindById(form, kIdResultList);
 
   // Warm both receivers up, then alternate so that neither gets the quieter half of the run.
   TimeRows(sinkSlots, sinkCommit, 50);
@@ -113,9 +122,9 @@ bool Run() {
   if (LvRowCount(list) != kSentRows) return Fail("the mailbox did not commit every row");
 
   if (!SitesControl(kTorrentSitePort, "set?page_size=100")) return Fail("the torrent site stand-in is not running");
-  HwndSetText(ChildFindById(form, kIdWordText), kSearchWord);
+  HwndSetText(ChildFindById(form, kIdKeywordBox), kSearchWord);
   auto start = Clock::now();
-  ButtonClick(ChildFindById(form, kIdCommand11));
+  ButtonClick(ChildFindById(form, kIdSearchButton));
   HWND box = nullptr;
   WaitUntil([&] { return (box = FinishedBox(vorlek.Pid())) != nullptr; }, 120s, 5ms);
   auto searchTime = Clock::now() - start;

@@ -6,6 +6,7 @@
 // the run and exits 1 on failure.
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -52,19 +53,19 @@ bool Run() {
   Process clientProcess = ProcessLaunch(client);
   if (!WindowWait({.cls = L"BaseGui", .title = L"欢迎使用百度云管家"}, 20s)) return Fail("the client did not open");
   Process vorlek = ProcessLaunch(PathJoin(folder, L"Vorlek.exe"));
-  HWND form = WindowWait({.cls = kFormClassName, .pid = vorlek.Pid(), .visible_only = true}, 30s);
+  HWND form = WindowWait({.cls = kMainWindowClassName, .pid = vorlek.Pid(), .visible_only = true}, 30s);
   if (!form) return Fail("Vorlek did not open");
 
   for (int row = 1; row <= kRows; ++row) {
     wchar_t link[128];
     swprintf(link, 128, L"magnet:?xt=urn:btih:%040X&dn=bench%d", row, row);
-    const std::wstring slots[6] = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
+    const std::array<std::wstring, core::kSlotCount> slots = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
     for (int slot : core::kRowSendOrder)
-      SendMessageW(ChildFindById(form, kIdMsgText0 + slot), WM_SETTEXT, 0, LPARAM(slots[slot].c_str()));
-    SendMessageW(ChildFindById(form, kIdCommand15), BM_CLICK, 0, 0);
+      SendMessageW(ChildFindById(form, kIdMailboxSlot0 + slot), WM_SETTEXT, 0, LPARAM(slots[size_t(slot)].c_str()));
+    SendMessageW(ChildFindById(form, kIdCommitButton), BM_CLICK, 0, 0);
   }
 
-  HWND save = ChildFindById(form, kIdCommand12);
+  HWND save = ChildFindById(form, kIdSaveButton);
   ButtonClick(save);
   HWND confirm = DialogWait(L"Vorlek", vorlek.Pid(), 20s);
   if (!confirm) return Fail("no confirmation box");

@@ -12,7 +12,7 @@ namespace core {
 inline constexpr char kSearchModeMark = '*';
 inline constexpr char kTransferModeMark = '-';
 inline constexpr char kFieldSeparator = '@';
-inline constexpr int kSearchHandleCount = 7;  // MsgText(0)..MsgText(5), then Command15
+inline constexpr int kSearchHandleCount = 7;  // the six mailbox slots, then the commit button
 inline constexpr std::string_view kWorkerFileName = "Sarvik.exe";
 inline constexpr std::string_view kEndOfSearchMarker = "ok";
 

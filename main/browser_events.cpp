@@ -1,4 +1,4 @@
-// Document completions of Form1's hidden browsers, routed to their handlers.
+// Document completions of the main window's hidden browsers, routed to their handlers.
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/magnet_to_torrent.h"
@@ -12,8 +12,8 @@ void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam) {
       if (form.statisticsBrowser) form.statisticsBrowser->Accept(std::move(event));
       break;
     case kConversionBrowserId:
-      if (form.conversionBrowser) {
-        if (const DocumentComplete* done = form.conversionBrowser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
+      if (Browser* browser = form.conversion.browser.get()) {
+        if (const DocumentComplete* done = browser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
       }
       break;
     default:

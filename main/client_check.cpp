@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kReady = 0;
-constexpr int kStop = 1;
-
 constexpr POINT kDriveTab{357, 62};
 constexpr int kVisibilityChecks = 300;
 constexpr int kVisibilityPauseMs = 10;
@@ -38,51 +35,51 @@ int Ask(Form& form, const wchar_t* text, UINT buttons = MB_OK) {
 
 // The main window exists but is hidden: the client's own program, started again, shows it. A
 // window owned by some other program is left alone.
-int ShowHiddenMainWindow(Form& form, HWND main) {
+ClientReadiness ShowHiddenMainWindow(Form& form, HWND main) {
   std::string path = ProcessImagePath(ProcessIdOfWindow(main));
-  if (!IsInstalledClientProgram(path)) return kReady;
+  if (!IsInstalledClientProgram(path)) return ClientReadiness::Ready;
   StartProgramFile(path, SW_SHOWMINIMIZED);
   for (int check = 0; check < kVisibilityChecks && !IsWindowVisible(main); ++check) WaitWithEvents(kVisibilityPauseMs);
   if (!IsWindowVisible(main)) {
     Ask(form, kStillHidden);
-    return kStop;
+    return ClientReadiness::NotReady;
   }
   PostClickAt(main, kDriveTab.x, kDriveTab.y);
-  return kReady;
+  return ClientReadiness::Ready;
 }
 
-int OfferToStartClient(Form& form, const std::string& path) {
+ClientReadiness OfferToStartClient(Form& form, const std::string& path) {
   if (Ask(form, kOfferStartInstalled, MB_OKCANCEL) == IDOK) {
     StartProgramFile(path, SW_SHOWMINIMIZED);
-    return kReady;
+    return ClientReadiness::Ready;
   }
   Ask(form, kAskToRunClient);
-  return kStop;
+  return ClientReadiness::NotReady;
 }
 
-int OfferDownloadPage(Form& form) {
+ClientReadiness OfferDownloadPage(Form& form) {
   WriteExchangeValue(core::kKeyClientMissing, core::kClientNotInstalled);
   if (Ask(form, kOfferDownload, MB_OKCANCEL) == IDOK)
     OpenInInternetExplorer(ClientDownloadPageUrl());
   else
     Ask(form, kAskToInstallClient);
-  return kStop;
+  return ClientReadiness::NotReady;
 }
 
 }  // namespace
 
-int EnsureClientReady(Form& form) {
+ClientReadiness EnsureClientReady(Form& form) {
   HWND main = FindWindowW(kClientMainClass, kClientMainTitle);
   std::string installedPath = ClientProgramPathFromRegistry();
   if (main) {
     if (IsIconic(main)) ShowWindow(main, SW_SHOWNORMAL);
     if (!IsWindowVisible(main)) return ShowHiddenMainWindow(form, main);
     PostClickAt(main, kDriveTab.x, kDriveTab.y);
-    return kReady;
+    return ClientReadiness::Ready;
   }
   if (FindWindowW(kClientLoginClass, kClientMainTitle)) {
     Ask(form, kNotLoggedIn);
-    return kStop;
+    return ClientReadiness::NotReady;
   }
   if (IsInstalledClientProgram(installedPath)) return OfferToStartClient(form, installedPath);
   return OfferDownloadPage(form);

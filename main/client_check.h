@@ -7,8 +7,11 @@
 
 struct Form;
 
-// 0: the client is ready, go on. 1: stop; the user has already been told why.
-int EnsureClientReady(Form& form);
+enum class ClientReadiness {
+  Ready,     // go on with the save run
+  NotReady,  // stop; the user has already been told why
+};
+ClientReadiness EnsureClientReady(Form& form);
 
 // Id of the process that owns the window; 0 when it cannot be found.
 uint32_t ProcessIdOfWindow(HWND window);

@@ -1,119 +1,43 @@
 #pragma once
-// The main window Form1: its controls, and the state that lives as long as the window.
+// The main window: its controls, and the state that lives as long as the window.
 #include <windows.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "core/worker_protocol.h"
-#include "main/taskbar_progress.h"
+#include "main/conversion.h"
+#include "main/form_controls.h"
+#include "main/save_run.h"
+#include "main/search_run.h"
 #include "shared/browser.h"
-#include "shared/handles.h"
-
-inline constexpr wchar_t kFormClassName[] = L"VorlekForm1";
-inline constexpr wchar_t kProductTitle[] = L"Vorlek";
-
-inline constexpr wchar_t kSearchIdleCaption[] = L"搜索资源";
-inline constexpr wchar_t kSearchRunningCaption[] = L"停止搜索";
-inline constexpr wchar_t kSaveIdleCaption[] = L"保存到网盘";
-inline constexpr wchar_t kSaveRunningCaption[] = L"停止保存";
-inline constexpr wchar_t kWordTextHint[] = L"输入关键词";
-inline constexpr wchar_t kText4Hint[] = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
-inline constexpr wchar_t kMagnetLabel[] = L"磁力链接：";
-inline constexpr wchar_t kThunderLabel[] = L"迅雷链接：";
-inline constexpr size_t kLinkLabelLength = 5;
 
 // Browser ids, as the document-complete message names them.
 inline constexpr int kStatisticsBrowserId = 3;  // statistics pages
 inline constexpr int kConversionBrowserId = 4;  // the magnet-to-torrent conversion service
 
-// Control identifiers; menu entries of the list's pop-up menu share the WM_COMMAND space.
-enum ControlId : int {
-  kIdSearchFrame = 100,
-  kIdWordText,
-  kIdSearchButton,
-  kIdSaveButton,
-  kIdInvertButton,
-  kIdCheckAllButton,
-  kIdHelpButton,
-  kIdProgressLabel,
-  kIdFoundLabel,
-  kIdResultList,
-  kIdCopyMagnetButton,
-  kIdMagnetTorrentButton,
-  kIdMText,
-  kIdCopyThunderButton,
-  kIdTText,
-  kIdConverterButton,
-  kIdConverterBox,
-  kIdMsgText0,  // .. kIdMsgText0 + 5
-  kIdCommitButton = kIdMsgText0 + 6,
-  kIdStatusBox,
-  kIdMenuSave = 200,
-  kIdMenuCopyM,
-  kIdMenuCopyT,
-  kIdMenuSaveTorrent,
-  kIdMenuInverse,
-  kIdMenuCheckAll,
-};
-
 struct Form {
   HWND window = nullptr;
-  HWND searchFrame = nullptr;
-  HWND wordText = nullptr;
-  HWND searchButton = nullptr;  // search / stop search
-  HWND saveButton = nullptr;  // save to the cloud drive / stop saving
-  HWND invertButton = nullptr;  // invert check marks
-  HWND checkAllButton = nullptr;  // check all
-  HWND helpButton = nullptr;  // help
-  HWND progressLabel = nullptr;     // transfer progress
-  HWND foundLabel = nullptr;     // search status
-  HWND resultList = nullptr;
-  HWND copyMagnetButton = nullptr;  // copy magnet link
-  HWND magnetTorrentButton = nullptr;  // magnet link in mText to .torrent
-  HWND mText = nullptr;
-  HWND copyThunderButton = nullptr;  // copy Thunder link
-  HWND tText = nullptr;
-  HWND converterButton = nullptr;  // magnet link in the converter box to .torrent
-  HWND converterBox = nullptr;
-  std::array<HWND, 6> msgText{};  // the worker's mailbox, one box per slot
-  HWND commitButton = nullptr;       // the worker clicks it to commit a row
-  HWND statusBox = nullptr;           // status box whose handle travels to transfer workers
-  HMENU popMenu = nullptr;
-  HFONT font = nullptr;
+  FormControls controls;
   UINT dpi = 96;        // the DPI of the monitor the window is on
   UINT layoutDpi = 96;  // the DPI its twips and font are scaled to: dpi, or less where the window
                         // would not fit the monitor's work area at dpi
 
-  // The running search's worker process, held from its start until the search ends (its end
-  // marker or a stop press). A stop ends the process through this handle, never by its id: an id
-  // is given to another program once the worker has gone, a held handle names the worker alone.
-  UniqueHandle searchWorker;
-  int32_t foundCount = 0;
-  int32_t rightButtonDown = 0;
+  // The last press on the result list was the right button: the row click it makes opens the
+  // pop-up menu.
+  bool rightButtonDown = false;
   std::string keywordBlacklist;
-  std::string torrentSavePath;
-  std::string torrentInfoHash;  // the link's hash, which the downloaded file must carry
-  int32_t saveStopRequested = 0;
-  // What the save command is doing, from the press that starts a run until that run has ended
-  // (its wait for a stopped run's last worker included), or while the pop-up entry's single worker
-  // runs. A press meanwhile starts nothing, so this window never runs two transfers at once.
-  enum class SaveActivity { Idle, Run, SingleRow };
-  SaveActivity saveActivity = SaveActivity::Idle;
-  TaskbarProgress taskbar;
 
-  core::SlotIntake slotIntake;
-  bool clearingEndMarker = false;
-
-  // The hidden browsers, made when first used (they need the window as their owner).
+  SearchRun search;
+  SaveRun save;
+  Conversion conversion;
+  // The hidden browser of the statistics pages, made when first used (it needs the window as its
+  // owner).
   std::unique_ptr<Browser> statisticsBrowser;
-  std::unique_ptr<Browser> conversionBrowser;
 };
 
-// Creates Form1 hidden, with every control; nullptr on failure.
-Form* CreateForm(HINSTANCE instance);
+// Creates the main window hidden, with every control; nullptr on failure. The window holds a
+// pointer to the Form: it must outlive the window, and is freed once the window has gone.
+std::unique_ptr<Form> CreateForm(HINSTANCE instance);
 // The start-up sequence; false when the program must end without showing its window.
 bool RunStartUp(Form& form);
 void ShowForm(Form& form);

@@ -1,8 +1,9 @@
-// Form1's controls as laid out in twips, created in keyboard (Tab) order.
+// The main window's controls as laid out in twips, created in keyboard (Tab) order.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
 #include "main/form.h"
 #include "main/form_events.h"
@@ -12,7 +13,7 @@
 namespace {
 
 struct ControlSpec {
-  HWND Form::*field;
+  HWND FormControls::*field;
   int id;
   const wchar_t* windowClass;
   const wchar_t* text;
@@ -28,25 +29,25 @@ constexpr DWORD kLabel = kChild | SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS;
 
 // Creation order is z-order, which is the Tab order among the WS_TABSTOP controls.
 const ControlSpec kVisibleControls[] = {
-    {&Form::wordText, kIdWordText, WC_EDITW, kWordTextHint, 360, 360, 1935, 375, kEdit},
-    {&Form::searchButton, kIdSearchButton, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
-    {&Form::resultList, kIdResultList, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
+    {&FormControls::keywordBox, kIdKeywordBox, WC_EDITW, kKeywordHint, 360, 360, 1935, 375, kEdit},
+    {&FormControls::searchButton, kIdSearchButton, WC_BUTTONW, kSearchIdleCaption, 2520, 360, 1095, 375, kButton},
+    {&FormControls::resultList, kIdResultList, WC_LISTVIEWW, L"", 240, 840, 12495, 5895,
      kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
-    {&Form::saveButton, kIdSaveButton, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
-    {&Form::mText, kIdMText, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
-    {&Form::tText, kIdTText, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
-    {&Form::copyMagnetButton, kIdCopyMagnetButton, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
-    {&Form::copyThunderButton, kIdCopyThunderButton, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
-    {&Form::invertButton, kIdInvertButton, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
-    {&Form::checkAllButton, kIdCheckAllButton, WC_BUTTONW, L"全选", 5640, 360, 975, 375, kButton},
-    {&Form::magnetTorrentButton, kIdMagnetTorrentButton, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
-    {&Form::helpButton, kIdHelpButton, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
-    {&Form::converterButton, kIdConverterButton, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
-    {&Form::converterBox, kIdConverterBox, WC_EDITW, kText4Hint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
-    {&Form::progressLabel, kIdProgressLabel, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
-    {&Form::foundLabel, kIdFoundLabel, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
+    {&FormControls::saveButton, kIdSaveButton, WC_BUTTONW, kSaveIdleCaption, 3600, 360, 1095, 375, kButton},
+    {&FormControls::magnetBox, kIdMagnetBox, WC_EDITW, L"磁力链接", 1560, 6840, 11175, 270, kEdit},
+    {&FormControls::thunderBox, kIdThunderBox, WC_EDITW, L"迅雷链接", 840, 7080, 11895, 270, kEdit},
+    {&FormControls::copyMagnetButton, kIdCopyMagnetButton, WC_BUTTONW, L"复制", 240, 6840, 615, 255, kButton},
+    {&FormControls::copyThunderButton, kIdCopyThunderButton, WC_BUTTONW, L"复制", 240, 7080, 615, 255, kButton},
+    {&FormControls::invertButton, kIdInvertButton, WC_BUTTONW, L"反选", 4680, 360, 975, 375, kButton},
+    {&FormControls::checkAllButton, kIdCheckAllButton, WC_BUTTONW, L"全选", 5640, 360, 975, 375, kButton},
+    {&FormControls::magnetTorrentButton, kIdMagnetTorrentButton, WC_BUTTONW, L"BT文件", 840, 6840, 735, 255, kButton},
+    {&FormControls::helpButton, kIdHelpButton, WC_BUTTONW, L"帮助", 6600, 360, 975, 375, kButton},
+    {&FormControls::converterButton, kIdConverterButton, WC_BUTTONW, L"磁力转种子", 240, 7320, 1215, 255, kButton},
+    {&FormControls::converterBox, kIdConverterBox, WC_EDITW, kConverterHint, 1560, 7320, 11175, 270, kEdit | ES_CENTER},
+    {&FormControls::progressLabel, kIdProgressLabel, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
+    {&FormControls::foundLabel, kIdFoundLabel, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
     // Last, so it lies beneath everything it frames and is clipped by it.
-    {&Form::searchFrame, kIdSearchFrame, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
+    {&FormControls::searchFrame, kIdSearchFrame, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
 };
 
 // Never visible, but real child windows: the worker addresses them by handle.
@@ -57,14 +58,14 @@ HWND CreateChild(const Form& form, const wchar_t* windowClass, const wchar_t* te
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-HFONT CreateFormFont(UINT dpi) {
+UniqueGdiObject CreateFormFont(UINT dpi) {
   LOGFONTW font = {};
   font.lfHeight = -MulDiv(9, int(dpi), 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   wcscpy_s(font.lfFaceName, L"Microsoft YaHei");
-  return CreateFontIndirectW(&font);
+  return UniqueGdiObject(CreateFontIndirectW(&font));
 }
 
 // The client area in twips; the window cannot be resized.
@@ -96,13 +97,13 @@ void LayOutVisibleControls(Form& form, const RECT& work) {
   SIZE frame = OuterSize(form, 0, 0);
   form.layoutDpi = UINT(core::FittingLayoutDpi(int(form.dpi), kClientWidthTwips, kClientHeightTwips, frame.cx,
                                                frame.cy, work.right - work.left, work.bottom - work.top));
-  HFONT old = form.font;
-  form.font = CreateFormFont(form.layoutDpi);
+  UniqueGdiObject font = CreateFormFont(form.layoutDpi);
   for (const ControlSpec& spec : kVisibleControls) {
-    MoveChildTwips(form.*spec.field, spec.left, spec.top, spec.width, spec.height, form.layoutDpi);
-    SendMessageW(form.*spec.field, WM_SETFONT, WPARAM(form.font), FALSE);
+    MoveChildTwips(form.controls.*spec.field, spec.left, spec.top, spec.width, spec.height, form.layoutDpi);
+    SendMessageW(form.controls.*spec.field, WM_SETFONT, WPARAM(font.Get()), FALSE);
   }
-  if (old) DeleteObject(old);
+  // The controls no longer use the old font: it goes only now.
+  form.controls.font = std::move(font);
 }
 
 // Centred on the monitor's work area when first shown.
@@ -113,16 +114,17 @@ void SizeFormClientArea(Form& form, const RECT& work) {
   SetWindowPos(form.window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HMENU CreatePopMenu() {
-  HMENU pop = CreatePopupMenu();
-  AppendMenuW(pop, MF_STRING, kIdMenuSave, L"云盘保存");
-  AppendMenuW(pop, MF_STRING, kIdMenuCopyM, L"复制磁力链接");
-  AppendMenuW(pop, MF_STRING, kIdMenuCopyT, L"复制迅雷链接");
-  AppendMenuW(pop, MF_STRING, kIdMenuSaveTorrent, L"保存种子文件");
-  AppendMenuW(pop, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(pop, MF_STRING, kIdMenuInverse, L"反选");
-  AppendMenuW(pop, MF_STRING, kIdMenuCheckAll, L"全选");
-  return pop;
+UniqueMenu CreateRowMenu() {
+  UniqueMenu owner(CreatePopupMenu());
+  HMENU menu = owner.Get();
+  AppendMenuW(menu, MF_STRING, kIdMenuSave, L"云盘保存");
+  AppendMenuW(menu, MF_STRING, kIdMenuCopyMagnet, L"复制磁力链接");
+  AppendMenuW(menu, MF_STRING, kIdMenuCopyThunder, L"复制迅雷链接");
+  AppendMenuW(menu, MF_STRING, kIdMenuSaveTorrent, L"保存种子文件");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kIdMenuInvertChecks, L"反选");
+  AppendMenuW(menu, MF_STRING, kIdMenuCheckAll, L"全选");
+  return owner;
 }
 
 }  // namespace
@@ -138,12 +140,14 @@ void CreateFormControls(Form& form) {
   GetWindowRect(form.window, &placed);
   RECT work = MonitorWorkArea(placed);
   for (const ControlSpec& spec : kVisibleControls)
-    form.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
-  for (int slot = 0; slot < 6; ++slot)
-    form.msgText[size_t(slot)] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMsgText0 + slot);
-  form.commitButton = CreateChild(form, WC_BUTTONW, L"Command15", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
-  form.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
-  form.popMenu = CreatePopMenu();
+    form.controls.*spec.field = CreateChild(form, spec.windowClass, spec.text, spec.style, spec.id);
+  auto& slots = form.controls.mailboxSlots;
+  for (size_t slot = 0; slot < slots.size(); ++slot)
+    slots[slot] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + int(slot));
+  form.controls.commitButton =
+      CreateChild(form, WC_BUTTONW, kCommitButtonCaption, WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
+  form.controls.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
+  form.controls.rowMenu = CreateRowMenu();
   LayOutVisibleControls(form, work);
   SizeFormClientArea(form, work);
   AttachControlHandlers(form);

@@ -1,4 +1,4 @@
-// Form1's window procedure and the control subclasses: they only dispatch to the handlers.
+// The main window's procedure and the control subclasses: they only dispatch to the handlers.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,24 +14,24 @@ void OnCommand(Form& form, int id, int code) {
   switch (id) {
     case kIdSearchButton: if (code == BN_CLICKED) OnSearchButton(form); break;
     case kIdSaveButton: if (code == BN_CLICKED) OnSaveButton(form); break;
-    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.mText); break;
-    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.tText); break;
+    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.magnetBox); break;
+    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.thunderBox); break;
     case kIdInvertButton: if (code == BN_CLICKED) InvertAllChecks(form); break;
     case kIdCheckAllButton: if (code == BN_CLICKED) CheckAllRows(form); break;
     case kIdMagnetTorrentButton: if (code == BN_CLICKED) OnConvertFromRow(form); break;
     case kIdHelpButton: if (code == BN_CLICKED) OnHelpButton(form); break;
-    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromText4(form); break;
-    case kIdWordText: if (code == EN_KILLFOCUS) OnWordTextFocusLost(form); break;
+    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromConverterBox(form); break;
+    case kIdKeywordBox: if (code == EN_KILLFOCUS) OnKeywordBoxFocusLost(form); break;
     case kIdConverterBox:
-      if (code == EN_SETFOCUS) OnText4FocusGained(form);
-      if (code == EN_KILLFOCUS) OnText4FocusLost(form);
+      if (code == EN_SETFOCUS) OnConverterBoxFocusGained(form);
+      if (code == EN_KILLFOCUS) OnConverterBoxFocusLost(form);
       break;
     case kIdStatusBox: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
-    case kIdMenuSave: OnPopMenuSave(form); break;
-    case kIdMenuCopyM: CopyWholeText(form, form.mText); break;
-    case kIdMenuCopyT: CopyWholeText(form, form.tText); break;
+    case kIdMenuSave: OnRowMenuSave(form); break;
+    case kIdMenuCopyMagnet: CopyWholeText(form, form.controls.magnetBox); break;
+    case kIdMenuCopyThunder: CopyWholeText(form, form.controls.thunderBox); break;
     case kIdMenuSaveTorrent: OnConvertFromRow(form); break;
-    case kIdMenuInverse: InvertAllChecks(form); break;
+    case kIdMenuInvertChecks: InvertAllChecks(form); break;
     case kIdMenuCheckAll: CheckAllRows(form); break;
     default: break;
   }
@@ -40,20 +40,28 @@ void OnCommand(Form& form, int id, int code) {
 LRESULT OnNotify(Form& form, const NMHDR& header) {
   // The second click of a quick pair arrives as a double click; to the user it is a click all the same.
   bool rowClick = header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
-  if (header.hwndFrom == form.resultList && rowClick) {
+  if (header.hwndFrom == form.controls.resultList && rowClick) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
   }
   return 0;
 }
 
+// Labels and the frame on the window's own background.
+LRESULT StaticControlBackground(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// The window's Form travels in the creation parameters and stays with the window from then on.
+void AttachForm(HWND hwnd, const CREATESTRUCTW& create) {
+  auto* form = static_cast<Form*>(create.lpCreateParams);
+  form->window = hwnd;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* form = static_cast<Form*>(create->lpCreateParams);
-    form->window = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
-  }
+  if (message == WM_NCCREATE) AttachForm(hwnd, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
   Form* form = FormOf(hwnd);
   if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
@@ -69,15 +77,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       ApplyFormDpi(*form, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CTLCOLORSTATIC:
-      // Labels and the frame on the window's own background.
-      SetBkMode(HDC(wParam), TRANSPARENT);
-      return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+      return StaticControlBackground(HDC(wParam));
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
     default:
       if (message == TaskbarProgress::ButtonCreatedMessage()) {
-        form->taskbar.OnButtonCreated(hwnd);
+        form->save.taskbar.OnButtonCreated(hwnd);
         return 0;
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -100,7 +106,7 @@ LRESULT CALLBACK CommitButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return 0;
 }
 
-LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
+LRESULT CALLBACK KeywordBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR formData) {
   Form& form = *reinterpret_cast<Form*>(formData);
   switch (message) {
     case WM_GETDLGCODE:
@@ -113,7 +119,7 @@ LRESULT CALLBACK WordTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_LBUTTONUP: {
       LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnWordTextClicked(form);
+      OnKeywordBoxClicked(form);
       return result;
     }
     default:
@@ -145,31 +151,29 @@ LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 void AttachControlHandlers(Form& form) {
   auto data = DWORD_PTR(&form);
-  for (size_t slot = 0; slot < form.msgText.size(); ++slot)
-    SetWindowSubclass(form.msgText[slot], MailboxSlotProc, slot, data);
-  SetWindowSubclass(form.commitButton, CommitButtonProc, 0, data);
-  SetWindowSubclass(form.wordText, WordTextProc, 0, data);
-  SetWindowSubclass(form.resultList, ResultListProc, 0, data);
+  for (size_t slot = 0; slot < form.controls.mailboxSlots.size(); ++slot)
+    SetWindowSubclass(form.controls.mailboxSlots[slot], MailboxSlotProc, slot, data);
+  SetWindowSubclass(form.controls.commitButton, CommitButtonProc, 0, data);
+  SetWindowSubclass(form.controls.keywordBox, KeywordBoxProc, 0, data);
+  SetWindowSubclass(form.controls.resultList, ResultListProc, 0, data);
 }
 
-Form* CreateForm(HINSTANCE instance) {
+std::unique_ptr<Form> CreateForm(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {sizeof windowClass};
   windowClass.lpfnWndProc = FormProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kFormClassName;
+  windowClass.lpszClassName = kMainWindowClassName;
   if (!RegisterClassExW(&windowClass)) return nullptr;
 
-  auto* form = new Form;
+  auto form = std::make_unique<Form>();
   // Fixed single border, no minimize or maximize box: the window cannot be resized.
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  if (!CreateWindowExW(WS_EX_CONTROLPARENT, kFormClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                       nullptr, nullptr, instance, form)) {
-    delete form;
+  if (!CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                       nullptr, nullptr, instance, form.get()))
     return nullptr;
-  }
   CreateFormControls(*form);
   SetDialogNavigationWindow(form->window);
   return form;
@@ -178,5 +182,5 @@ Form* CreateForm(HINSTANCE instance) {
 void ShowForm(Form& form) {
   ShowWindow(form.window, SW_SHOWNORMAL);
   UpdateWindow(form.window);
-  SetFocus(form.searchButton);
+  SetFocus(form.controls.searchButton);
 }

@@ -1,21 +1,25 @@
-// Hint texts: WordText and the converter box show a hint while they are empty. The hint is ordinary text to
+// Hint texts: the keyword box and the converter box show a hint while they are empty. The hint is ordinary text to
 // the rest of the program.
 #include "main/form.h"
 #include "main/form_events.h"
 #include "shared/controls.h"
 
-void OnWordTextClicked(Form& form) {
-  if (HwndGetTextW(form.wordText) == kWordTextHint) HwndSetText(form.wordText, std::wstring());
+namespace {
+
+void ClearHint(HWND box, const wchar_t* hint) {
+  if (HwndGetTextW(box) == hint) HwndSetText(box, std::wstring());
 }
 
-void OnWordTextFocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.wordText) == 0) HwndSetText(form.wordText, std::wstring(kWordTextHint));
+void RestoreHintWhenEmpty(HWND box, const wchar_t* hint) {
+  if (GetWindowTextLengthW(box) == 0) HwndSetText(box, std::wstring(hint));
 }
 
-void OnText4FocusGained(Form& form) {
-  if (HwndGetTextW(form.converterBox) == kText4Hint) HwndSetText(form.converterBox, std::wstring());
-}
+}  // namespace
 
-void OnText4FocusLost(Form& form) {
-  if (GetWindowTextLengthW(form.converterBox) == 0) HwndSetText(form.converterBox, std::wstring(kText4Hint));
-}
+void OnKeywordBoxClicked(Form& form) { ClearHint(form.controls.keywordBox, kKeywordHint); }
+
+void OnKeywordBoxFocusLost(Form& form) { RestoreHintWhenEmpty(form.controls.keywordBox, kKeywordHint); }
+
+void OnConverterBoxFocusGained(Form& form) { ClearHint(form.controls.converterBox, kConverterHint); }
+
+void OnConverterBoxFocusLost(Form& form) { RestoreHintWhenEmpty(form.controls.converterBox, kConverterHint); }

@@ -55,8 +55,8 @@ bool DownloadCheckedTorrent(const std::string& address, const std::string& path,
 }
 
 void EnableConversionButtons(Form& form) {
-  EnableWindow(form.magnetTorrentButton, TRUE);
-  EnableWindow(form.converterButton, TRUE);
+  EnableWindow(form.controls.magnetTorrentButton, TRUE);
+  EnableWindow(form.controls.converterButton, TRUE);
 }
 
 }  // namespace
@@ -72,22 +72,21 @@ void ConvertMagnetToTorrent(Form& form, const std::string& link, HWND startingBu
   }
   const std::string path = AskSaveFileName(form, L"要保存的文件名", infoHash + ".torrent");
   // Set also when cancelled: a conversion still waiting then downloads nothing.
-  form.torrentSavePath = path;
-  form.torrentInfoHash = infoHash;
+  form.conversion.savePath = path;
+  form.conversion.infoHash = infoHash;
   if (path.empty()) return;
   EnableWindow(startingButton, FALSE);
-  if (!form.conversionBrowser) form.conversionBrowser = std::make_unique<Browser>(form.window, kConversionBrowserId);
-  form.conversionBrowser->Navigate(*serviceAddress);
+  if (!form.conversion.browser) form.conversion.browser = std::make_unique<Browser>(form.window, kConversionBrowserId);
+  form.conversion.browser->Navigate(*serviceAddress);
 }
 
 void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
-  if (!done.topLevel) return;
   if (core::IsConversionServicePage(done.url, Sites().makerSiteRoot)) {
-    const std::string answer = form.conversionBrowser->BodyText();
-    const std::string path = form.torrentSavePath;
+    const std::string answer = form.conversion.browser->BodyText();
+    const std::string path = form.conversion.savePath;
     if (core::IsConversionAnswer(answer)) {
       if (path.empty()) return EnableConversionButtons(form);
-      const bool saved = DownloadCheckedTorrent(answer, path, form.torrentInfoHash);
+      const bool saved = DownloadCheckedTorrent(answer, path, form.conversion.infoHash);
       ShowMessage(form.window, Widen(path) + (saved ? L"下载完成！" : L"下载失败！"), kProductTitle);
     } else {
       ShowMessage(form.window, Widen(path) + L"转换BT失败！", kProductTitle);
@@ -97,9 +96,11 @@ void OnConversionPageComplete(Form& form, const DocumentComplete& done) {
 }
 
 void OnConvertFromRow(Form& form) {
-  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(form.mText)), form.magnetTorrentButton);
+  const FormControls& controls = form.controls;
+  ConvertMagnetToTorrent(form, core::LinkFromRowBox(HwndGetText(controls.magnetBox)), controls.magnetTorrentButton);
 }
 
-void OnConvertFromText4(Form& form) {
-  ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(form.converterBox)), form.converterButton);
+void OnConvertFromConverterBox(Form& form) {
+  const FormControls& controls = form.controls;
+  ConvertMagnetToTorrent(form, core::LinkFromPastedBox(HwndGetText(controls.converterBox)), controls.converterButton);
 }

@@ -2,7 +2,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
+
+#include "core/result_row.h"
 
 #include "main/form.h"
 #include "main/form_events.h"
@@ -11,12 +14,26 @@
 
 namespace {
 
-// List columns filled from the mailbox slots, in the order the commit fills them.
+// The list's columns besides the title (column 0) and the hidden link columns.
+constexpr int kFileSizeColumn = 1;
+constexpr int kHeatColumn = 2;
+constexpr int kDateAddedColumn = 3;
+
+// List columns filled from the mailbox slots, in the order the commit fills them; the title slot
+// makes the row itself.
 struct ColumnSource {
   int column;
-  int slot;
+  core::Slot slot;
 };
-constexpr ColumnSource kRowColumns[] = {{1, 1}, {2, 5}, {3, 4}, {4, 2}, {5, 3}};
+constexpr ColumnSource kRowColumns[] = {{kFileSizeColumn, core::kSlotFileSize},
+                                        {kHeatColumn, core::kSlotHeat},
+                                        {kDateAddedColumn, core::kSlotDateAdded},
+                                        {kMagnetColumn, core::kSlotMagnet},
+                                        {kThunderColumn, core::kSlotThunder}};
+
+// The state images of a list with check boxes: 1 is the unchecked box, 2 the checked one.
+constexpr UINT kUncheckedImage = 1;
+constexpr UINT kCheckedImage = 2;
 
 int LvRowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -56,19 +73,19 @@ std::wstring LvGetCellText(HWND list, int row, int column) {
 void LvSetChecked(HWND list, int row, bool checked) {
   LVITEMW item = {};
   item.stateMask = LVIS_STATEIMAGEMASK;
-  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  item.state = INDEXTOSTATEIMAGEMASK(checked ? kCheckedImage : kUncheckedImage);
   SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
 }
 
 bool LvIsChecked(HWND list, int row) {
   auto state = UINT(SendMessageW(list, LVM_GETITEMSTATE, WPARAM(row), LVIS_STATEIMAGEMASK));
-  return (state >> 12) == 2;
+  return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(kCheckedImage);
 }
 
-int ResultRowCount(const Form& form) { return LvRowCount(form.resultList); }
+int ResultRowCount(const Form& form) { return LvRowCount(form.controls.resultList); }
 
 void SetUpResultListColumns(Form& form) {
-  HWND list = form.resultList;
+  HWND list = form.controls.resultList;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   struct Column {
@@ -80,7 +97,7 @@ void SetUpResultListColumns(Form& form) {
   RECT bounds;
   GetWindowRect(list, &bounds);
   int listWidth = bounds.right - bounds.left;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < int(std::size(columns)); ++i) {
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<wchar_t*>(columns[i].header);
@@ -90,40 +107,43 @@ void SetUpResultListColumns(Form& form) {
   }
 }
 
-void ClearResultList(Form& form) { SendMessageW(form.resultList, LVM_DELETEALLITEMS, 0, 0); }
+void ClearResultList(Form& form) { SendMessageW(form.controls.resultList, LVM_DELETEALLITEMS, 0, 0); }
 
 void CommitResultRow(Form& form) {
-  form.slotIntake.OnCommit();
-  ++form.foundCount;
-  HwndSetText(form.foundLabel, L"搜索到资源共：" + std::to_wstring(form.foundCount) + L"个");
-  int row = LvAppendRow(form.resultList, HwndGetTextW(form.msgText[0]));
+  form.search.slotIntake.OnCommit();
+  ++form.search.foundCount;
+  const FormControls& controls = form.controls;
+  HwndSetText(controls.foundLabel, L"搜索到资源共：" + std::to_wstring(form.search.foundCount) + L"个");
+  int row = LvAppendRow(controls.resultList, HwndGetTextW(controls.mailboxSlots[core::kSlotTitle]));
   if (row < 0) return;
   for (const ColumnSource& source : kRowColumns)
-    LvSetCellText(form.resultList, row, source.column, HwndGetTextW(form.msgText[size_t(source.slot)]));
-  LvSetChecked(form.resultList, row, true);
+    LvSetCellText(controls.resultList, row, source.column, HwndGetTextW(controls.mailboxSlots[size_t(source.slot)]));
+  LvSetChecked(controls.resultList, row, true);
 }
 
-void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton ? 1 : 0; }
+void OnResultListMousePress(Form& form, bool rightButton) { form.rightButtonDown = rightButton; }
 
 void OnResultRowClicked(Form& form, int row) {
-  HwndSetText(form.mText, kMagnetLabel + LvGetCellText(form.resultList, row, kMagnetColumn));
-  HwndSetText(form.tText, kThunderLabel + LvGetCellText(form.resultList, row, kThunderColumn));
-  if (form.rightButtonDown == 1) {
+  const FormControls& controls = form.controls;
+  HwndSetText(controls.magnetBox, kMagnetLabel + LvGetCellText(controls.resultList, row, kMagnetColumn));
+  HwndSetText(controls.thunderBox, kThunderLabel + LvGetCellText(controls.resultList, row, kThunderColumn));
+  if (form.rightButtonDown) {
     POINT cursor;
     GetCursorPos(&cursor);
-    TrackPopupMenu(form.popMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, form.window,
-                   nullptr);
+    TrackPopupMenu(controls.rowMenu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0,
+                   form.window, nullptr);
   }
-  form.rightButtonDown = 0;
+  form.rightButtonDown = false;
 }
 
 void CheckAllRows(Form& form) {
-  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row) LvSetChecked(form.resultList, row, true);
+  HWND list = form.controls.resultList;
+  for (int row = 0, count = LvRowCount(list); row < count; ++row) LvSetChecked(list, row, true);
 }
 
 void InvertAllChecks(Form& form) {
-  for (int row = 0, count = LvRowCount(form.resultList); row < count; ++row)
-    LvSetChecked(form.resultList, row, !LvIsChecked(form.resultList, row));
+  HWND list = form.controls.resultList;
+  for (int row = 0, count = LvRowCount(list); row < count; ++row) LvSetChecked(list, row, !LvIsChecked(list, row));
 }
 
 void CopyLinkWithoutLabel(Form& form, HWND box) {

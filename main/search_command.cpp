@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/keyword_rules.h"
+#include "core/result_row.h"
 #include "core/worker_protocol.h"
 #include "main/form.h"
 #include "main/form_events.h"
@@ -13,11 +14,22 @@
 
 namespace {
 
+static_assert(core::kSearchHandleCount == core::kSlotCount + 1,
+              "the command line carries the mailbox slots, then the commit button");
+
 core::SearchHandles MailboxHandles(const Form& form) {
   core::SearchHandles handles{};
-  for (size_t slot = 0; slot < form.msgText.size(); ++slot) handles[slot] = HwndToInt32(form.msgText[slot]);
-  handles[6] = HwndToInt32(form.commitButton);
+  const auto& slots = form.controls.mailboxSlots;
+  for (size_t slot = 0; slot < slots.size(); ++slot) handles[slot] = HwndToInt32(slots[slot]);
+  handles[slots.size()] = HwndToInt32(form.controls.commitButton);
   return handles;
+}
+
+// The search button's caption tells what a press does next: start a search or stop this one.
+void SetSearchState(Form& form, SearchRun::State state) {
+  form.search.state = state;
+  const bool running = state == SearchRun::State::Running;
+  HwndSetText(form.controls.searchButton, std::wstring(running ? kSearchRunningCaption : kSearchIdleCaption));
 }
 
 std::wstring KeywordTooLongMessage() {
@@ -28,26 +40,26 @@ std::wstring KeywordTooLongMessage() {
 
 void StopSearchWorker(Form& form) {
   // Fails harmlessly when the worker has already ended by itself.
-  if (form.searchWorker) TerminateProcess(form.searchWorker.Get(), 0);
-  form.searchWorker.Reset();
+  if (form.search.worker) TerminateProcess(form.search.worker.Get(), 0);
+  form.search.worker.Reset();
 }
 
 void OnSearchButton(Form& form) {
   // A new search would clear the list a save run is working through and bring in checked rows
   // the user never chose; the list also shows which rows the run left to retry.
-  if (form.saveActivity == Form::SaveActivity::Run && HwndGetTextW(form.searchButton) == kSearchIdleCaption) {
+  const bool searchRunning = form.search.state == SearchRun::State::Running;
+  if (form.save.IsRun() && !searchRunning) {
     ShowMessage(form.window, L"正在保存到网盘，请等保存结束或停止保存后再搜索！", kProductTitle);
     return;
   }
-  const bool searchRunning = HwndGetTextW(form.searchButton) != kSearchIdleCaption;
-  const std::string keyword = HwndGetText(form.wordText);
+  const std::string keyword = HwndGetText(form.controls.keywordBox);
   const std::string folder = ProgramFolder();
   const std::string commandLine = core::BuildSearchCommandLine(folder, keyword, MailboxHandles(form));
-  form.foundCount = 0;
+  form.search.foundCount = 0;
   HitStatisticsPage(form, "tj.html");
   if (searchRunning) {
     StopSearchWorker(form);
-    HwndSetText(form.searchButton, std::wstring(kSearchIdleCaption));
+    SetSearchState(form, SearchRun::State::Idle);
     return;
   }
   // A keyword the worker cannot be started with is refused like a forbidden one, before the list
@@ -65,27 +77,27 @@ void OnSearchButton(Form& form) {
     ShowMessage(form.window, L"输入关键词再继续！", kProductTitle);
     return;
   }
-  HwndSetText(form.foundLabel, std::wstring(L"正在准备搜索资源"));
+  HwndSetText(form.controls.foundLabel, std::wstring(L"正在准备搜索资源"));
   // A stopped worker may have left half a row in the mailbox: the new search starts from a clean record.
-  form.slotIntake.Reset();
+  form.search.slotIntake.Reset();
   const std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  form.searchWorker = StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
-  if (!form.searchWorker) {
-    HwndSetText(form.foundLabel, std::wstring());
+  form.search.worker = StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
+  if (!form.search.worker) {
+    HwndSetText(form.controls.foundLabel, std::wstring());
     ShowMessage(form.window, L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！", kProductTitle, MB_OK | MB_ICONERROR);
     return;
   }
-  HwndSetText(form.searchButton, std::wstring(kSearchRunningCaption));
+  SetSearchState(form, SearchRun::State::Running);
 }
 
 void OnMailboxSlotWritten(Form& form, int slot, const wchar_t* text) {
-  if (form.clearingEndMarker) return;  // our own clearing of slot 0 is no write of the worker
-  if (!form.slotIntake.OnSlotWritten(slot, Narrow(text ? std::wstring_view(text) : std::wstring_view()))) return;
-  form.clearingEndMarker = true;
-  HwndSetText(form.msgText[0], std::wstring());
-  form.clearingEndMarker = false;
-  HwndSetText(form.searchButton, std::wstring(kSearchIdleCaption));
-  form.searchWorker.Reset();  // the search has ended: there is nothing left to stop
+  if (form.search.clearingEndMarker) return;  // our own clearing of slot 0 is no write of the worker
+  if (!form.search.slotIntake.OnSlotWritten(slot, Narrow(text ? std::wstring_view(text) : std::wstring_view()))) return;
+  form.search.clearingEndMarker = true;
+  HwndSetText(form.controls.mailboxSlots[core::kSlotTitle], std::wstring());  // the marker's slot
+  form.search.clearingEndMarker = false;
+  SetSearchState(form, SearchRun::State::Idle);
+  form.search.worker.Reset();  // the search has ended: there is nothing left to stop
   // The worker waits in its send until this box is answered, then ends.
   ShowMessage(form.window, L"搜索完成！", kProductTitle);
 }

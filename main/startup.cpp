@@ -1,4 +1,4 @@
-// Form1's load: the start-up sequence, in its order, before the window is first shown.
+// The main window's load: the start-up sequence, in its order, before the window is first shown.
 #include "main/form.h"
 #include "main/maker_services.h"
 #include "main/result_list.h"

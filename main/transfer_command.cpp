@@ -3,21 +3,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 #include "core/random_int.h"
 #include "core/transfer_outcome.h"
-#include "core/worker_protocol.h"
 #include "main/client_check.h"
 #include "main/form.h"
 #include "main/form_events.h"
 #include "main/maker_services.h"
 #include "main/result_list.h"
-#include "main/transfer_turn.h"
+#include "main/transfer_link.h"
 #include "shared/controls.h"
 #include "shared/exchange_file.h"
-#include "shared/process.h"
 #include "shared/wait.h"
 #include "shared/wide.h"
 
@@ -33,18 +30,20 @@ constexpr wchar_t kSingleRowWaiting[] = L"云盘保存：等待其他转存完�
 constexpr wchar_t kProgressPrefix[] = L"文件转存进度：";
 constexpr wchar_t kWaitingForTurn[] = L"（等待其他转存完成）";
 
-// A worker ends on its own 13-second limit, except while it waits for the user's answer about a
-// missing client ("yun" then holds a value). One that outlives this without that answer pending
-// is no longer waited for.
-constexpr DWORD kWorkerWaitLimitMs = 100000;
-// How often the wait looks at "yun"; the worker's end wakes it at once whatever this is.
-constexpr DWORD kWorkerWaitSliceMs = 1000;
+// The save button's caption tells what a press does next: stop the run that is saving, or start one.
+void SetSaveActivity(Form& form, SaveRun::Activity activity) {
+  const bool wasSaving = form.save.activity == SaveRun::Activity::Saving;
+  const bool saving = activity == SaveRun::Activity::Saving;
+  form.save.activity = activity;
+  if (saving != wasSaving)
+    HwndSetText(form.controls.saveButton, std::wstring(saving ? kSaveRunningCaption : kSaveIdleCaption));
+}
 
 // Marks what the save command is doing until the scope ends.
 class ActivityWhileAlive {
  public:
-  ActivityWhileAlive(Form& form, Form::SaveActivity activity) : form_(form) { form_.saveActivity = activity; }
-  ~ActivityWhileAlive() { form_.saveActivity = Form::SaveActivity::Idle; }
+  ActivityWhileAlive(Form& form, SaveRun::Activity activity) : form_(form) { SetSaveActivity(form_, activity); }
+  ~ActivityWhileAlive() { SetSaveActivity(form_, SaveRun::Activity::Idle); }
   ActivityWhileAlive(const ActivityWhileAlive&) = delete;
   ActivityWhileAlive& operator=(const ActivityWhileAlive&) = delete;
 
@@ -56,61 +55,8 @@ std::wstring ProgressText(int done, int of) {
   return kProgressPrefix + std::to_wstring(done) + L"/" + std::to_wstring(of);
 }
 
-void EndRun(Form& form) { HwndSetText(form.saveButton, std::wstring(kSaveIdleCaption)); }
-
-// Starts one transfer worker for a magnet link; an empty handle when it could not start.
-UniqueHandle StartTransferWorker(Form& form, const std::string& link) {
-  std::string folder = ProgramFolder();
-  std::string worker = folder + "\\" + std::string(core::kWorkerFileName);
-  return StartProcess(worker, core::BuildTransferCommandLine(folder, link, HwndToInt32(form.statusBox)), SW_SHOWMINIMIZED);
-}
-
-enum class WorkerWait { Ended, Outlived, Ending };
-
-// Waits until the worker process has ended; its window has then gone too.
-WorkerWait WaitForTransferWorker(HANDLE worker) {
-  DWORD counted = GetTickCount();
-  for (;;) {
-    switch (WaitForObjectWithEvents(worker, kWorkerWaitSliceMs)) {
-      case WaitEnd::Signalled:
-      case WaitEnd::Abandoned: return WorkerWait::Ended;
-      case WaitEnd::Ending: return WorkerWait::Ending;
-      case WaitEnd::TimedOut: break;
-    }
-    if (!ReadExchangeValue(core::kKeyClientMissing).empty()) counted = GetTickCount();
-    if (GetTickCount() - counted >= kWorkerWaitLimitMs) return WorkerWait::Outlived;
-  }
-}
-
-// "yun" is cleared with the others so that only this worker's report of a missing client ends
-// the run, not one left by an earlier check.
-bool ClearExchangeKeys() {
-  return WriteExchangeValue(core::kKeyResult, "") && WriteExchangeValue(core::kKeyWorkerWindow, "") &&
-         WriteExchangeValue(core::kKeyClientMissing, "");
-}
-
-// One link through one worker, in this session's turn: clear the keys, start the worker, wait for
-// its end, read its result. Nothing when no worker ran: the turn was given up or the program is
-// ending.
-std::optional<core::RowOutcome> TransferLink(Form& form, const std::string& link,
-                                             const std::function<void()>& onWaitingForTurn,
-                                             const std::function<bool()>& giveUp) {
-  TransferTurn turn;
-  if (turn.Take(onWaitingForTurn, giveUp) != TurnWait::Taken) return std::nullopt;
-  if (!ClearExchangeKeys()) return core::RowOutcome::ExchangeFileUnwritable;
-  UniqueHandle worker = StartTransferWorker(form, link);
-  if (!worker) return core::RowOutcome::WorkerNotStarted;
-  if (WaitForTransferWorker(worker.Get()) == WorkerWait::Ending) return std::nullopt;
-
-  core::RowOutcome outcome = core::OutcomeOfResult(ReadExchangeValue(core::kKeyResult));
-  if (outcome != core::RowOutcome::QuotaReached && outcome != core::RowOutcome::ClientNotRunning &&
-      ReadExchangeValue(core::kKeyClientMissing) == core::kClientNotInstalled) {
-    WriteExchangeValue(core::kKeyResult, "");
-    WriteExchangeValue(core::kKeyClientMissing, "");
-    outcome = core::RowOutcome::ClientNotInstalled;
-  }
-  return outcome;
-}
+// The run takes no stop press any more: it has stopped or ended and only finishes up.
+void EndRun(Form& form) { SetSaveActivity(form, SaveRun::Activity::Ending); }
 
 // The message an outcome that ends the run shows before the summary; none for a missing client,
 // whose worker has already told the user.
@@ -131,37 +77,37 @@ void TellWhyRunEnded(Form& form, core::RowOutcome outcome) {
 
 int CheckedRowsFrom(Form& form, int firstRow, int lastRow) {
   int rows = 0;
-  for (int row = firstRow; row <= lastRow; ++row) rows += LvIsChecked(form.resultList, row - 1) ? 1 : 0;
+  for (int row = firstRow; row <= lastRow; ++row) rows += LvIsChecked(form.controls.resultList, row - 1) ? 1 : 0;
   return rows;
 }
 
 void RunSave(Form& form) {
-  form.saveStopRequested = 0;
-  HwndSetText(form.saveButton, std::wstring(kSaveRunningCaption));
+  form.save.stopRequested = false;
+  SetSaveActivity(form, SaveRun::Activity::Saving);
   core::TransferTally tally;
   core::RunEnd end = core::RunEnd::AllRowsDone;
   // Rows a search adds meanwhile are not visited; a new search cannot start while the run lasts.
   const int bound = ResultRowCount(form);
   int row = 1;
   for (; row <= bound && row <= ResultRowCount(form); ++row) {
-    if (!LvIsChecked(form.resultList, row - 1)) continue;
+    if (!LvIsChecked(form.controls.resultList, row - 1)) continue;
     const std::wstring progress = ProgressText(row, ResultRowCount(form));
-    HwndSetText(form.progressLabel, progress);
-    form.taskbar.Show(row - 1, bound);
-    if (form.saveStopRequested == 1) break;
+    HwndSetText(form.controls.progressLabel, progress);
+    form.save.taskbar.Show(row - 1, bound);
+    if (form.save.stopRequested) break;
     std::optional<core::RowOutcome> outcome = TransferLink(
-        form, Narrow(LvGetCellText(form.resultList, row - 1, kMagnetColumn)),
-        [&] { HwndSetText(form.progressLabel, progress + kWaitingForTurn); },
-        [&] { return form.saveStopRequested == 1; });
+        form.controls.statusBox, Narrow(LvGetCellText(form.controls.resultList, row - 1, kMagnetColumn)),
+        [&] { HwndSetText(form.controls.progressLabel, progress + kWaitingForTurn); },
+        [&] { return form.save.stopRequested; });
     if (ProgramIsEnding()) return;  // the window has gone: nobody is left to tell
-    HwndSetText(form.progressLabel, progress);
+    HwndSetText(form.controls.progressLabel, progress);
     if (!outcome) break;  // stopped while waiting for the turn
     tally.Add(*outcome);
-    if (!core::OutcomeKeepsRowChecked(*outcome)) LvSetChecked(form.resultList, row - 1, false);
+    if (!core::OutcomeKeepsRowChecked(*outcome)) LvSetChecked(form.controls.resultList, row - 1, false);
     if (core::OutcomeEndsRun(*outcome)) {
       end = core::RunEnd::Aborted;
       EndRun(form);
-      form.taskbar.Error();
+      form.save.taskbar.Error();
       TellWhyRunEnded(form, *outcome);
       ++row;
       break;
@@ -171,59 +117,60 @@ void RunSave(Form& form) {
   if (end != core::RunEnd::Aborted && row <= lastRow) {
     end = core::RunEnd::Stopped;
     const int count = ResultRowCount(form);
-    HwndSetText(form.progressLabel, ProgressText(count, count));
+    HwndSetText(form.controls.progressLabel, ProgressText(count, count));
   }
   tally.SetNotReached(CheckedRowsFrom(form, row, lastRow));
   EndRun(form);
   if (tally.Rows() > 0 || end != core::RunEnd::AllRowsDone)
     ShowMessage(form.window, Widen(tally.Summary(end)), kProductTitle,
                 MB_OK | (tally.Failed() > 0 || end != core::RunEnd::AllRowsDone ? MB_ICONWARNING : MB_ICONINFORMATION));
-  form.taskbar.Clear();
+  form.save.taskbar.Clear();
 }
 
 }  // namespace
 
-void OnPopMenuSave(Form& form) {
-  int row = int(SendMessageW(form.resultList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+void OnRowMenuSave(Form& form) {
+  int row = int(SendMessageW(form.controls.resultList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
   if (row < 0) return;
-  if (form.saveActivity != Form::SaveActivity::Idle) {
+  if (form.save.activity != SaveRun::Activity::Idle) {
     // The run or the earlier single row holds this window's turn; a second worker would take the
     // first's windows in the client.
     ShowMessage(form.window, kTransferBusy, kProductTitle);
     return;
   }
-  ActivityWhileAlive activity(form, Form::SaveActivity::SingleRow);
-  const std::wstring label = HwndGetTextW(form.progressLabel);
+  ActivityWhileAlive activity(form, SaveRun::Activity::SingleRow);
+  const std::wstring label = HwndGetTextW(form.controls.progressLabel);
   TransferLink(
-      form, Narrow(LvGetCellText(form.resultList, row, kMagnetColumn)),
-      [&] { HwndSetText(form.progressLabel, std::wstring(kSingleRowWaiting)); }, [] { return false; });
-  if (!ProgramIsEnding()) HwndSetText(form.progressLabel, label);
+      form.controls.statusBox, Narrow(LvGetCellText(form.controls.resultList, row, kMagnetColumn)),
+      [&] { HwndSetText(form.controls.progressLabel, std::wstring(kSingleRowWaiting)); }, [] { return false; });
+  if (!ProgramIsEnding()) HwndSetText(form.controls.progressLabel, label);
 }
 
 void OnStatusBoxChanged(Form& form) {
-  std::wstring text = HwndGetTextW(form.statusBox);
+  std::wstring text = HwndGetTextW(form.controls.statusBox);
   if (text == L"client6") {
-    form.saveStopRequested = 1;
+    form.save.stopRequested = true;
     HwndSetText(form.window, std::wstring(kQuotaMessage));
-    HwndSetText(form.statusBox, std::wstring());
+    HwndSetText(form.controls.statusBox, std::wstring());
   }
   if (text == L"client1") {
-    form.saveStopRequested = 1;
+    form.save.stopRequested = true;
     ShowMessage(form.window, kClientNotRunningMessage, kProductTitle);
-    HwndSetText(form.statusBox, std::wstring());
+    HwndSetText(form.controls.statusBox, std::wstring());
   }
 }
 
 void OnSaveButton(Form& form) {
-  if (HwndGetTextW(form.saveButton) != kSaveIdleCaption) {
-    form.saveStopRequested = 1;
+  if (form.save.activity == SaveRun::Activity::Saving) {
+    form.save.stopRequested = true;
     EndRun(form);
-    form.taskbar.Pause();
+    form.save.taskbar.Pause();
     return;
   }
-  if (form.saveActivity != Form::SaveActivity::Idle) return;  // a stopped run still waits for its last worker
-  ActivityWhileAlive activity(form, Form::SaveActivity::Run);
-  if (EnsureClientReady(form) == 1) return;
+  // A stopped run still waits for its last worker; an earlier press may still be preparing its run.
+  if (form.save.activity != SaveRun::Activity::Idle) return;
+  ActivityWhileAlive activity(form, SaveRun::Activity::Preparing);
+  if (EnsureClientReady(form) != ClientReadiness::Ready) return;
   if (ShowMessage(form.window, kConfirmSave, kProductTitle, MB_OKCANCEL) != IDOK) return;
   if (core::RandomInt(10) == 5) HitStatisticsPage(form, "tj3.html");
   RunSave(form);

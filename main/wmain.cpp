@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <memory>
+
 #include "main/form.h"
 #include "shared/wait.h"
 
@@ -11,7 +13,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&controls);
   OleInitialize(nullptr);  // the save dialog and the clipboard want an STA
 
-  Form* form = CreateForm(instance);
+  std::unique_ptr<Form> form = CreateForm(instance);
   if (!form) return 1;
   if (!RunStartUp(*form)) {
     DestroyWindow(form->window);
@@ -25,6 +27,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  // The window goes before its Form (a quit posted from elsewhere may leave it standing), so no
+  // handler can run on a freed Form; the taskbar list the Form holds is a COM object, released
+  // before COM ends.
+  if (IsWindow(form->window)) DestroyWindow(form->window);
+  form.reset();
   OleUninitialize();
   return int(msg.wParam);
 }

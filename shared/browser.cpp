@@ -51,7 +51,6 @@ DWORD WINAPI Browser::RunFetch(void* parameter) {
   if (!event) return 0;  // stalled or abandoned: a browser never completes such a page
   event->browserId = fetch->browserId;
   event->navigation = fetch->navigation;
-  event->topLevel = true;
 
   // Posting under the lock: once the owner has abandoned the fetch, nothing more reaches its window.
   std::lock_guard lock(fetch->cancel.Mutex());

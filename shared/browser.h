@@ -8,7 +8,7 @@
 // How an owner uses it (the window procedure only dispatches):
 //
 //   case kDocumentCompleteMessage:
-//     if (const DocumentComplete* done = form.conversionBrowser.Accept(TakeDocumentComplete(lParam)))
+//     if (const DocumentComplete* done = form.conversion.browser->Accept(TakeDocumentComplete(lParam)))
 //       OnConversionPageComplete(form, *done);
 //
 // With several browsers on one window, route by DocumentCompleteBrowserId(wParam) first; every
@@ -27,13 +27,11 @@
 // the event, which whoever takes it with TakeDocumentComplete then owns.
 inline constexpr UINT kDocumentCompleteMessage = WM_APP + 0x2B0;
 
-// A finished navigation, as the document-complete event of a browser reports it.
+// A finished navigation, as the document-complete event of a browser reports it. It is always the
+// top-level document's: we load no frames, so no completion is a frame's.
 struct DocumentComplete {
   int browserId = 0;
   std::uint64_t navigation = 0;  // which Navigate call this answers; stale ones are discarded
-  // Whether the top-level frame completed (not a frame or sub-document). We load no frames, so it
-  // is always true; handlers still test it, as they would with a real browser.
-  bool topLevel = true;
   // The completed address: the requested one after any redirects the server made.
   std::string url;
   // The parsed page. When the server could not be reached the browser completes with an empty

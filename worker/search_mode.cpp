@@ -82,7 +82,7 @@ void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentCompl
   if (!browser) return;
   const DocumentComplete* done = browser->Accept(std::move(event));
   if (!done || browser != worker.resultPageBrowser.get()) return;
-  if (!core::IsResultPageAddress(done->url) || !done->topLevel) return;
+  if (!core::IsResultPageAddress(done->url)) return;
   // A page the server never answered is completed empty; there is nothing in it to read, and the
   // time limit ends the search as it would for a page that never completes.
   ReadResultPage(worker);

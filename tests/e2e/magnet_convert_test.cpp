@@ -29,7 +29,7 @@ std::string FixtureBytes(const CatalogueTorrent& torrent) {
   return FileReadBytes(SourcePath(std::wstring(L"tests\\unit\\data\\torrents\\") + torrent.fixture)).value_or("");
 }
 
-enum class Entry { Text4Button, Text4Labelled, Text4WithWhiteSpace, RowButton, RowMenu };
+enum class Entry { ConverterButton, ConverterLabelled, ConverterWithWhiteSpace, RowButton, RowMenu };
 
 class MagnetConvert : public testing::Test {
  protected:
@@ -48,7 +48,7 @@ class MagnetConvert : public testing::Test {
   }
   DWORD Pid() const { return app_.process.Pid(); }
   HWND RowButton() const { return app_.Child(kIdMagnetTorrentButton); }
-  HWND Text4Button() const { return app_.Child(kIdConverterButton); }
+  HWND ConverterButton() const { return app_.Child(kIdConverterButton); }
 
   // Puts the link into the clicked row's magnet box the way a user gets it there: a result row
   // from the (recorded) worker, clicked.
@@ -60,23 +60,23 @@ class MagnetConvert : public testing::Test {
     SendRow(search_->searchHandles, {L"标题", L"1 MB", link, L"thunder://x", L"2024-01-01", L"1"});
     const int row = LvRowCount(app_.ListView()) - 1;
     ASSERT_TRUE(LvClickRow(app_.ListView(), row));
-    ASSERT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：" + link, 5s));
+    ASSERT_TRUE(HwndWaitText(app_.MagnetBox(), L"磁力链接：" + link, 5s));
   }
 
   // Starts a conversion of the link through one entry; returns the button that started it.
   HWND Start(Entry entry, const std::wstring& link) {
     switch (entry) {
-      case Entry::Text4Button:
-      case Entry::Text4Labelled:
-        HwndSetText(app_.ConverterBox(), entry == Entry::Text4Labelled ? L"磁力链接：" + link : link);
-        ButtonClick(Text4Button());
-        return Text4Button();
-      case Entry::Text4WithWhiteSpace:
+      case Entry::ConverterButton:
+      case Entry::ConverterLabelled:
+        HwndSetText(app_.ConverterBox(), entry == Entry::ConverterLabelled ? L"磁力链接：" + link : link);
+        ButtonClick(ConverterButton());
+        return ConverterButton();
+      case Entry::ConverterWithWhiteSpace:
         // As pasted from a page or a chat: blanks, a tab and a line break around it, invisible in
         // the box (a single-line box may keep the line break or cut the text there).
         HwndSetText(app_.ConverterBox(), L" \t " + link + L"\t \r\n");
-        ButtonClick(Text4Button());
-        return Text4Button();
+        ButtonClick(ConverterButton());
+        return ConverterButton();
       case Entry::RowButton:
         ShowRowWithLink(link);
         ButtonClick(RowButton());
@@ -107,8 +107,8 @@ class MagnetConvert : public testing::Test {
   }
 
   void ExpectButtonsEnabled() {
-    EXPECT_TRUE(WaitUntil([&] { return HwndIsEnabled(RowButton()) && HwndIsEnabled(Text4Button()); }, 5s))
-        << "BT文件 " << HwndIsEnabled(RowButton()) << ", 磁力转种子 " << HwndIsEnabled(Text4Button());
+    EXPECT_TRUE(WaitUntil([&] { return HwndIsEnabled(RowButton()) && HwndIsEnabled(ConverterButton()); }, 5s))
+        << "BT文件 " << HwndIsEnabled(RowButton()) << ", 磁力转种子 " << HwndIsEnabled(ConverterButton());
   }
 
   // Waits for the answer box; checks, while it is open, that only the starting button is disabled.
@@ -117,7 +117,7 @@ class MagnetConvert : public testing::Test {
     if (!box) return L"(no box)";
     const std::wstring text = MessageBoxText(box);
     EXPECT_FALSE(HwndIsEnabled(starter)) << "the starting button was usable during the conversion";
-    HWND other = starter == RowButton() ? Text4Button() : RowButton();
+    HWND other = starter == RowButton() ? ConverterButton() : RowButton();
     EXPECT_TRUE(HwndIsEnabled(other)) << "the other button was disabled";
     EXPECT_TRUE(DialogPressButton(box, IDOK));
     return text;
@@ -142,12 +142,12 @@ TEST_P(MagnetEntry, SavesTheCatalogueTorrentByteForByte) {
 }
 
 std::string EntryName(const testing::TestParamInfo<Entry>& info) {
-  static const char* const kNames[] = {"Text4Button", "Text4Labelled", "Text4WithWhiteSpace", "RowButton", "RowMenu"};
+  static const char* const kNames[] = {"ConverterButton", "ConverterLabelled", "ConverterWithWhiteSpace", "RowButton", "RowMenu"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
-                         testing::Values(Entry::Text4Button, Entry::Text4Labelled, Entry::Text4WithWhiteSpace,
+                         testing::Values(Entry::ConverterButton, Entry::ConverterLabelled, Entry::ConverterWithWhiteSpace,
                                          Entry::RowButton, Entry::RowMenu),
                          EntryName);
 
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
 TEST_F(MagnetConvert, UpperCaseHashConvertsToTheSameTorrent) {
   std::wstring upper = kAlice.hash;
   for (wchar_t& c : upper) c = wchar_t(towupper(c));
-  HWND starter = Start(Entry::Text4Button, Link(upper));
+  HWND starter = Start(Entry::ConverterButton, Link(upper));
   const std::wstring path = SaveAs(upper, L"upper.torrent");
   EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
   EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
@@ -172,7 +172,7 @@ TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
   }
   SleepPumping(1000ms);
   ASSERT_TRUE(ProcessIsRunning(app_.process)) << "Vorlek ended on a forged message";
-  HWND starter = Start(Entry::Text4Button, Link(kAlice.hash));
+  HWND starter = Start(Entry::ConverterButton, Link(kAlice.hash));
   const std::wstring path = SaveAs(kAlice.hash, L"forged.torrent");
   EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + L"下载完成！");
   EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
@@ -195,7 +195,7 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   };
   for (const Case& c : cases) {
     HwndSetText(app_.ConverterBox(), c.converterBox);
-    ButtonClick(Text4Button());
+    ButtonClick(ConverterButton());
     EXPECT_EQ(AnswerVorlekBox(Pid(), IDOK, 10s), L"磁力链接：\"" + c.quoted + L"\"格式不正确！");
     EXPECT_EQ(SaveDialogWait(kDialogTitle, Pid(), 0ms), nullptr);
     ExpectButtonsEnabled();
@@ -205,7 +205,7 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
 
 TEST_F(MagnetConvert, CancelledDialogAsksNothingOfTheService) {
   const int serviceBefore = MakerRequestCount("/downclient.asp");
-  Start(Entry::Text4Button, Link(kAlice.hash));
+  Start(Entry::ConverterButton, Link(kAlice.hash));
   HWND dialog = SaveDialogWait(kDialogTitle, Pid(), 10s);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(SaveDialogCancel(dialog));
@@ -228,7 +228,7 @@ class MagnetOutcome : public MagnetConvert, public testing::WithParamInterface<O
 TEST_P(MagnetOutcome, FailuresAreToldAndLeaveNoFile) {
   const OutcomeCase& c = GetParam();
   if (c.knob) SetMakerKnob(c.knob, c.value);
-  HWND starter = Start(Entry::Text4Button, Link(c.hash));
+  HWND starter = Start(Entry::ConverterButton, Link(c.hash));
   const std::wstring path = SaveAs(c.hash, L"out.torrent");
   EXPECT_EQ(AnswerWhileOnlyStarterDisabled(starter), path + c.suffix);
   ExpectButtonsEnabled();
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MagnetConvert, SecondStartWhileWaitingReplacesThePendingConversion) {
   SetMakerKnob("downclient", "slow");
   SetMakerKnob("slow_ms", "3000");
-  HWND first = Start(Entry::Text4Button, Link(kAlice.hash));
+  HWND first = Start(Entry::ConverterButton, Link(kAlice.hash));
   const std::wstring firstPath = SaveAs(kAlice.hash, L"first.torrent");
   ASSERT_TRUE(WaitUntil([&] { return !HwndIsEnabled(first); }, 5s));
   EXPECT_TRUE(HwndIsEnabled(RowButton())) << "the other button must stay usable while one conversion waits";
@@ -270,7 +270,7 @@ TEST_F(MagnetConvert, SecondStartWhileWaitingReplacesThePendingConversion) {
 TEST_F(MagnetConvert, CancelledSecondStartLetsTheWaitingAnswerSaveNothing) {
   SetMakerKnob("downclient", "slow");
   SetMakerKnob("slow_ms", "3000");
-  Start(Entry::Text4Button, Link(kAlice.hash));
+  Start(Entry::ConverterButton, Link(kAlice.hash));
   const std::wstring firstPath = SaveAs(kAlice.hash, L"first.torrent");
   Start(Entry::RowButton, Link(kBunny.hash));
   HWND dialog = SaveDialogWait(kDialogTitle, Pid(), 10s);
@@ -278,7 +278,7 @@ TEST_F(MagnetConvert, CancelledSecondStartLetsTheWaitingAnswerSaveNothing) {
   ASSERT_TRUE(SaveDialogCancel(dialog));
   // The first answer arrives with no path to save to: no box, nothing saved, both buttons usable.
   ExpectButtonsEnabled();
-  EXPECT_TRUE(WaitUntil([&] { return HwndIsEnabled(Text4Button()); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return HwndIsEnabled(ConverterButton()); }, 10s));
   SleepPumping(1s);
   EXPECT_TRUE(DialogsFind(L"Vorlek", Pid()).empty());
   EXPECT_FALSE(FileExists(firstPath));

@@ -29,13 +29,13 @@ TEST_F(MainWindow, ShowsEveryTextOfTheSearchPanel) {
     const wchar_t* text;
   };
   const Expected texts[] = {
-      {kIdSearchFrame, L"Button", L"关键词搜索"},   {kIdWordText, L"Edit", L"输入关键词"},
+      {kIdSearchFrame, L"Button", L"关键词搜索"},   {kIdKeywordBox, L"Edit", L"输入关键词"},
       {kIdSearchButton, L"Button", L"搜索资源"},  {kIdSaveButton, L"Button", L"保存到网盘"},
       {kIdInvertButton, L"Button", L"反选"},      {kIdCheckAllButton, L"Button", L"全选"},
       {kIdHelpButton, L"Button", L"帮助"},      {kIdProgressLabel, L"Static", L""},
       {kIdFoundLabel, L"Static", L""},             {kIdCopyMagnetButton, L"Button", L"复制"},
-      {kIdMagnetTorrentButton, L"Button", L"BT文件"},    {kIdMText, L"Edit", L"磁力链接"},
-      {kIdCopyThunderButton, L"Button", L"复制"},      {kIdTText, L"Edit", L"迅雷链接"},
+      {kIdMagnetTorrentButton, L"Button", L"BT文件"},    {kIdMagnetBox, L"Edit", L"磁力链接"},
+      {kIdCopyThunderButton, L"Button", L"复制"},      {kIdThunderBox, L"Edit", L"迅雷链接"},
       {kIdConverterButton, L"Button", L"磁力转种子"},
       {kIdConverterBox, L"Edit", L"粘贴需要转换的磁力链接后点左侧的转换按钮"},
   };
@@ -65,9 +65,9 @@ TEST_F(MainWindow, IsAFixedWindowWithTheControlsWhereTheLayoutPutsThem) {
     int id, left, top, width, height;
   };
   const Placed placed[] = {
-      {kIdWordText, 360, 360, 1935, 375},   {kIdSearchButton, 2520, 360, 1095, 375}, {kIdSaveButton, 3600, 360, 1095, 375},
+      {kIdKeywordBox, 360, 360, 1935, 375},   {kIdSearchButton, 2520, 360, 1095, 375}, {kIdSaveButton, 3600, 360, 1095, 375},
       {kIdInvertButton, 4680, 360, 975, 375},  {kIdCheckAllButton, 5640, 360, 975, 375},  {kIdHelpButton, 6600, 360, 975, 375},
-      {kIdResultList, 240, 840, 12495, 5895}, {kIdCopyMagnetButton, 240, 6840, 615, 255}, {kIdMText, 1560, 6840, 11175, 270},
+      {kIdResultList, 240, 840, 12495, 5895}, {kIdCopyMagnetButton, 240, 6840, 615, 255}, {kIdMagnetBox, 1560, 6840, 11175, 270},
       {kIdConverterBox, 1560, 7320, 11175, 270},   {kIdFoundLabel, 10440, 480, 2295, 255},   {kIdSearchFrame, 120, 0, 12735, 7695},
   };
   for (const Placed& p : placed) {
@@ -84,7 +84,7 @@ TEST_F(MainWindow, IsAFixedWindowWithTheControlsWhereTheLayoutPutsThem) {
 }
 
 TEST_F(MainWindow, MailboxAndStatusBoxAreHiddenChildWindows) {
-  std::array<HWND, 6> mailbox = app_.Mailbox();
+  const auto mailbox = app_.Mailbox();
   for (HWND box : mailbox) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(HwndGetClass(box), L"Edit");
@@ -100,11 +100,11 @@ TEST_F(MainWindow, MailboxAndStatusBoxAreHiddenChildWindows) {
 }
 
 TEST_F(MainWindow, TabVisitsTheControlsInTheirOrder) {
-  const int order[] = {kIdWordText,  kIdSearchButton, kIdResultList, kIdSaveButton, kIdMText,     kIdTText,     kIdCopyMagnetButton,
+  const int order[] = {kIdKeywordBox,  kIdSearchButton, kIdResultList, kIdSaveButton, kIdMagnetBox,     kIdThunderBox,     kIdCopyMagnetButton,
                        kIdCopyThunderButton, kIdInvertButton, kIdCheckAllButton, kIdMagnetTorrentButton, kIdHelpButton, kIdConverterButton, kIdConverterBox,
-                       kIdWordText};
+                       kIdKeywordBox};
   // The first activation of a new window can take a moment under Wine.
-  ASSERT_TRUE(WaitUntil([&] { return HwndFocus(app_.WordText()); }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return HwndFocus(app_.KeywordBox()); }, 5s));
   for (size_t i = 1; i < std::size(order); ++i) {
     KeyPress(VK_TAB);
     HWND expected = app_.Child(order[i]);
@@ -113,8 +113,8 @@ TEST_F(MainWindow, TabVisitsTheControlsInTheirOrder) {
   }
 }
 
-TEST_F(MainWindow, WordTextHintClearsOnMouseClickOnlyAndComesBackWhenEmpty) {
-  HWND word = app_.WordText();
+TEST_F(MainWindow, KeywordBoxHintClearsOnMouseClickOnlyAndComesBackWhenEmpty) {
+  HWND word = app_.KeywordBox();
   // Entering with the keyboard keeps the hint.
   ASSERT_TRUE(HwndFocus(app_.Button(L"搜索资源")));
   KeyChord({VK_SHIFT, VK_TAB});
@@ -136,7 +136,7 @@ TEST_F(MainWindow, WordTextHintClearsOnMouseClickOnlyAndComesBackWhenEmpty) {
   EXPECT_TRUE(HwndWaitText(word, L"输入关键词", 3s));
 }
 
-TEST_F(MainWindow, Text4HintClearsOnAnyFocusAndComesBackWhenEmpty) {
+TEST_F(MainWindow, ConverterBoxHintClearsOnAnyFocusAndComesBackWhenEmpty) {
   HWND converterBox = app_.ConverterBox();
   const std::wstring hint = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
   ASSERT_TRUE(HwndFocus(app_.Button(L"磁力转种子")));
@@ -148,7 +148,7 @@ TEST_F(MainWindow, Text4HintClearsOnAnyFocusAndComesBackWhenEmpty) {
   EXPECT_TRUE(HwndWaitText(converterBox, L"", 3s));
   KeyType(L"magnet:?xt=urn:btih:x");
   ASSERT_TRUE(HwndWaitText(converterBox, L"magnet:?xt=urn:btih:x", 3s));
-  ASSERT_TRUE(HwndFocus(app_.WordText()));
+  ASSERT_TRUE(HwndFocus(app_.KeywordBox()));
   SleepPumping(200ms);
   EXPECT_EQ(HwndGetText(converterBox), L"magnet:?xt=urn:btih:x");
 }

@@ -40,10 +40,10 @@ class ResultList : public testing::Test {
 TEST_F(ResultList, WorkerCommandLineCarriesTheKeywordAndTheMailboxHandles) {
   EXPECT_EQ(command_.mode, core::WorkerMode::Search);
   EXPECT_EQ(command_.keyword, "黑客@帝国");
-  std::array<HWND, 6> mailbox = app_.Mailbox();
-  for (size_t slot = 0; slot < 6; ++slot)
+  const auto mailbox = app_.Mailbox();
+  for (size_t slot = 0; slot < mailbox.size(); ++slot)
     EXPECT_EQ(command_.searchHandles[slot], int32_t(intptr_t(mailbox[slot]))) << slot;
-  EXPECT_EQ(command_.searchHandles[6], int32_t(intptr_t(app_.CommitButton())));
+  EXPECT_EQ(command_.searchHandles[core::kSlotCount], int32_t(intptr_t(app_.CommitButton())));
   EXPECT_EQ(HwndGetText(app_.Button(L"停止搜索")), L"停止搜索");
   EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"正在准备搜索资源");
 }
@@ -74,7 +74,7 @@ TEST_F(ResultList, IdenticalRowsAndEmptyFieldsAreStillCommitted) {
   EXPECT_EQ(LvRowCount(app_.ListView()), 2);
   EXPECT_EQ(HwndGetText(app_.FoundLabel()), L"搜索到资源共：2个");
   ASSERT_TRUE(LvClickRow(app_.ListView(), 1));
-  EXPECT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：", 3s));
+  EXPECT_TRUE(HwndWaitText(app_.MagnetBox(), L"磁力链接：", 3s));
   // Other text on the clipboard first, so a copy button that does nothing is seen. The press is
   // handled before the clipboard is read: a read would hold the clipboard Vorlek wants to open.
   ASSERT_TRUE(ClipboardSetText(L"stale"));
@@ -93,8 +93,8 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   HWND list = app_.ListView();
   ASSERT_TRUE(LvClickRow(list, 1));
   SlotTexts row = Row(2);
-  ASSERT_TRUE(HwndWaitText(app_.MText(), L"磁力链接：" + row[2], 3s));
-  ASSERT_TRUE(HwndWaitText(app_.TText(), L"迅雷链接：" + row[3], 3s));
+  ASSERT_TRUE(HwndWaitText(app_.MagnetBox(), L"磁力链接：" + row[2], 3s));
+  ASSERT_TRUE(HwndWaitText(app_.ThunderBox(), L"迅雷链接：" + row[3], 3s));
   EXPECT_FALSE(MenuIsOpen(app_.process.Pid()));  // a left click opens no menu
 
   ClipboardSetText(L"stale");
@@ -104,7 +104,7 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   EXPECT_TRUE(ClipboardWaitText(row[3], 3s));
 
   // What the user typed into the boxes is what is copied.
-  HwndSetText(app_.MText(), L"磁力链接：typed");
+  HwndSetText(app_.MagnetBox(), L"磁力链接：typed");
   ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyMagnetButton)));
   EXPECT_TRUE(ClipboardWaitText(L"typed", 3s));
 }
@@ -129,7 +129,7 @@ TEST_F(ResultList, RightClickMenuCopiesTheWholeTextsAndSetsTheMarks) {
   };
 
   ASSERT_TRUE(pickFromRowMenu(2, L"复制磁力链接"));
-  EXPECT_EQ(HwndGetText(app_.MText()), L"磁力链接：" + row[2]);
+  EXPECT_EQ(HwndGetText(app_.MagnetBox()), L"磁力链接：" + row[2]);
   EXPECT_TRUE(ClipboardWaitText(L"磁力链接：" + row[2], 3s));
 
   ASSERT_TRUE(pickFromRowMenu(2, L"复制迅雷链接"));

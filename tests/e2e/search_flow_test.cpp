@@ -62,7 +62,7 @@ void ExpectThreePagesInOrder(const SearchOutcome& outcome) {
 
 TEST_F(Search, EnterAndTheButtonBothSearchThreePagesInOrder) {
   for (SearchTrigger trigger : {SearchTrigger::EnterKey, SearchTrigger::Button}) {
-    SCOPED_TRACE(trigger == SearchTrigger::EnterKey ? "Enter in WordText" : "button 搜索资源");
+    SCOPED_TRACE(trigger == SearchTrigger::EnterKey ? "Enter in the keyword box" : "button 搜索资源");
     SitesReset();
     ASSERT_TRUE(TorrentSiteSet("page_size=" + std::to_string(kThreePageSize)));
     SearchOutcome outcome = SearchRunToEnd(app_, kThreePageWord, trigger);

@@ -67,8 +67,8 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
     SCOPED_TRACE(c.name);
     const size_t startsBefore = RecordedWorkerCommandLines(app_).size();
     const int hitsBefore = MakerRequestCount("/mirtel/tj.html");
-    HwndSetText(app_.WordText(), c.keyword);
-    ASSERT_EQ(HwndGetText(app_.WordText()).size(), c.keyword.size()) << "the box did not take the keyword";
+    HwndSetText(app_.KeywordBox(), c.keyword);
+    ASSERT_EQ(HwndGetText(app_.KeywordBox()).size(), c.keyword.size()) << "the box did not take the keyword";
     ASSERT_TRUE(ButtonClick(SearchButton()));
     HWND box = DialogWait(kVorlekTitle, app_.process.Pid(), 10s);
     ASSERT_NE(box, nullptr) << "no message";
@@ -100,7 +100,7 @@ TEST_F(SearchRefusal, KeywordsUpToTheLimitSearch) {
 
 TEST_F(SearchRefusal, MissingWorkerLeavesTheWindowIdle) {
   ASSERT_TRUE(FileDelete(app_.folder + L"\\Sarvik.exe"));
-  HwndSetText(app_.WordText(), L"电影");
+  HwndSetText(app_.KeywordBox(), L"电影");
   ASSERT_TRUE(ButtonClick(SearchButton()));
   HWND box = DialogWait(kVorlekTitle, app_.process.Pid(), 10s);
   ASSERT_NE(box, nullptr) << "no message";

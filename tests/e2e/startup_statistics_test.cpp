@@ -24,7 +24,7 @@ TEST(StartupStatistics, OneStartHitOnePressHitEach) {
   EXPECT_TRUE(WaitUntil([&] { return MakerRequestCount("/mirtel/tj2.html") == startHits + 1; }, 10s));
 
   HWND button = app.Child(kIdSearchButton);
-  HwndSetText(app.WordText(), L"电影");
+  HwndSetText(app.KeywordBox(), L"电影");
   const wchar_t* captionsAfterPress[] = {L"停止搜索", L"搜索资源", L"停止搜索"};
   for (int press = 1; press <= 3; ++press) {
     ButtonClick(button);

@@ -123,7 +123,7 @@ TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose)
   ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/4", 30s));
 
   // A new search would clear the list the run works through and bring in checked rows nobody chose.
-  e2e::HwndSetText(app_.WordText(), L"Mountain");
+  e2e::HwndSetText(app_.KeywordBox(), L"Mountain");
   ButtonClick(app_.Button(L"搜索资源"));
   EXPECT_EQ(AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 10s), L"正在保存到网盘，请等保存结束或停止保存后再搜索！");
   EXPECT_EQ(LvRowCount(app_.ListView()), 4);

@@ -7,7 +7,7 @@
 namespace e2e {
 
 bool KeywordRefused(VorlekApp& app, const std::wstring& keyword) {
-  HwndSetText(app.WordText(), keyword);
+  HwndSetText(app.KeywordBox(), keyword);
   HWND button = app.Child(kIdSearchButton);
   ButtonClick(button);
   HWND box = nullptr;

@@ -17,7 +17,7 @@ void AddRows(const VorlekApp& app, const std::vector<std::wstring>& links) {
   auto mailbox = app.Mailbox();
   for (size_t slot = 0; slot < mailbox.size(); ++slot)
     handles[slot] = int32_t(reinterpret_cast<intptr_t>(mailbox[slot]));
-  handles[6] = int32_t(reinterpret_cast<intptr_t>(app.CommitButton()));
+  handles[core::kSlotCount] = int32_t(reinterpret_cast<intptr_t>(app.CommitButton()));
   for (size_t i = 0; i < links.size(); ++i) {
     std::wstring title = L"资源 " + std::to_wstring(i + 1);
     SendRow(handles, SlotTexts{title, L"1.2 GB", links[i], L"thunder://row" + std::to_wstring(i + 1), L"2015-03-08",

@@ -31,7 +31,7 @@ std::string QueryEscape(std::string_view text) {
 }  // namespace
 
 bool SearchStart(const VorlekApp& app, const std::wstring& keyword, SearchTrigger trigger) {
-  HWND word = app.WordText();
+  HWND word = app.KeywordBox();
   if (!word || !HwndSetText(word, keyword)) return false;
   if (trigger == SearchTrigger::Button) return ButtonClick(app.Button(L"搜索资源"));
   if (!HwndFocus(word)) return false;

@@ -16,7 +16,7 @@ inline constexpr wchar_t kWorkerImage[] = L"Sarvik.exe";
 
 enum class SearchTrigger { EnterKey, Button };
 
-// Puts the keyword into WordText and starts the search with Enter in the box or a click on
+// Puts the keyword into the keyword box and starts the search with Enter in the box or a click on
 // "搜索资源". False when a control could not be reached.
 bool SearchStart(const VorlekApp& app, const std::wstring& keyword, SearchTrigger trigger);
 

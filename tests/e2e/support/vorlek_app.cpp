@@ -8,19 +8,19 @@
 
 namespace e2e {
 
-HWND VorlekApp::WordText() const { return Child(kIdWordText); }
+HWND VorlekApp::KeywordBox() const { return Child(kIdKeywordBox); }
 HWND VorlekApp::ListView() const { return Child(kIdResultList); }
 HWND VorlekApp::FoundLabel() const { return Child(kIdFoundLabel); }
 HWND VorlekApp::ProgressLabel() const { return Child(kIdProgressLabel); }
-HWND VorlekApp::MText() const { return Child(kIdMText); }
-HWND VorlekApp::TText() const { return Child(kIdTText); }
+HWND VorlekApp::MagnetBox() const { return Child(kIdMagnetBox); }
+HWND VorlekApp::ThunderBox() const { return Child(kIdThunderBox); }
 HWND VorlekApp::ConverterBox() const { return Child(kIdConverterBox); }
 HWND VorlekApp::StatusBox() const { return Child(kIdStatusBox); }
 HWND VorlekApp::CommitButton() const { return Child(kIdCommitButton); }
 
-std::array<HWND, 6> VorlekApp::Mailbox() const {
-  std::array<HWND, 6> boxes{};
-  for (int slot = 0; slot < 6; ++slot) boxes[size_t(slot)] = Child(kIdMsgText0 + slot);
+std::array<HWND, core::kSlotCount> VorlekApp::Mailbox() const {
+  std::array<HWND, core::kSlotCount> boxes{};
+  for (size_t slot = 0; slot < boxes.size(); ++slot) boxes[slot] = Child(kIdMailboxSlot0 + int(slot));
   return boxes;
 }
 
@@ -73,7 +73,7 @@ static HWND HandleOf(int32_t value) { return reinterpret_cast<HWND>(intptr_t(val
 void SendRow(const core::SearchHandles& handles, const SlotTexts& row) {
   for (int slot : core::kRowSendOrder)
     SendMessageW(HandleOf(handles[size_t(slot)]), WM_SETTEXT, 0, LPARAM(row[size_t(slot)].c_str()));
-  SendMessageW(HandleOf(handles[6]), BM_CLICK, 0, 0);
+  SendMessageW(HandleOf(handles[core::kSlotCount]), BM_CLICK, 0, 0);
 }
 
 void SendEndMarker(const core::SearchHandles& handles) {
@@ -82,7 +82,7 @@ void SendEndMarker(const core::SearchHandles& handles) {
 
 std::optional<core::WorkerCommand> StartRecordedSearch(VorlekApp& app, const std::wstring& keyword) {
   size_t before = RecordedWorkerCommandLines(app).size();
-  HwndSetText(app.WordText(), keyword);
+  HwndSetText(app.KeywordBox(), keyword);
   ButtonClick(app.Button(L"搜索资源"));
   return WaitForSearchCommand(app, before);
 }

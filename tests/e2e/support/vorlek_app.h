@@ -25,15 +25,15 @@ struct VorlekApp {
 
   HWND Child(int id) const { return ChildFindById(form, id); }
   HWND Button(const std::wstring& caption) const { return ChildFind(form, L"Button", caption); }
-  HWND WordText() const;
+  HWND KeywordBox() const;
   HWND ListView() const;
   HWND FoundLabel() const;
   HWND ProgressLabel() const;
-  HWND MText() const;
-  HWND TText() const;
+  HWND MagnetBox() const;
+  HWND ThunderBox() const;
   HWND ConverterBox() const;
   HWND StatusBox() const;
-  std::array<HWND, 6> Mailbox() const;
+  std::array<HWND, core::kSlotCount> Mailbox() const;
   HWND CommitButton() const;
 };
 
@@ -64,7 +64,7 @@ std::optional<core::WorkerCommand> WaitForSearchCommand(const VorlekApp& app, si
                                                         milliseconds timeout = kDefaultTimeout);
 
 // One row as the worker sends it: slot texts in slot order (0 title .. 5 heat).
-using SlotTexts = std::array<std::wstring, 6>;
+using SlotTexts = std::array<std::wstring, core::kSlotCount>;
 
 // Sends one row the way the worker does: the slots in core::kRowSendOrder with WM_SETTEXT, then
 // BM_CLICK on the commit button; every send is synchronous.
