@@ -664,22 +664,15 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
 }
 
 void TreeBuilder::AnyOtherEndTagInBody(Token& t) {
-  // Without an open element of that name the walk below can only end unmatched: skip it, so a run
-  // of stray end tags over a deep stack costs no walk each.
-  bool open = t.tag != Tag::kUnknown ? StackHas(t.tag) : OpenCount(open_unknown_names_, t.name) > 0;
-  if (!open) return;
-  for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
-    Node* node = open_elements_[i];
-    bool same = node->ns == Namespace::kHtml &&
-                (t.tag != Tag::kUnknown ? node->tag == t.tag : node->tag == Tag::kUnknown && node->name == t.name);
-    if (same) {
-      GenerateImpliedEndTags(t.tag != Tag::kUnknown ? t.tag : Tag::kXmp);
-      while (CurrentNode() != node) Pop();
-      Pop();
-      return;
-    }
-    if (IsSpecialElement(node)) return;
-  }
+  // The standard walks down from the current node to the first element of that name and gives up
+  // at a special element. The topmost element of that name and the topmost special element are
+  // both known without a walk, so a run of such end tags over a deep stack costs no walk each.
+  int at = TopmostOpen(t.tag, t.name);
+  if (at < 0 || at < floors_.back()[std::size_t(Scope::kSpecial)]) return;
+  Node* node = open_elements_[std::size_t(at)];
+  GenerateImpliedEndTags(t.tag != Tag::kUnknown ? t.tag : Tag::kXmp);
+  while (CurrentNode() != node) Pop();
+  Pop();
 }
 
 }  // namespace core::html

@@ -92,14 +92,19 @@ class TreeBuilder {
   static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
   static constexpr std::size_t kReconstructedElementsAllowance = 4096;
 
-  enum class Scope { kDefault, kListItem, kButton, kTable };
-  using ScopeFloors = std::array<int, 4>;  // by Scope; -1: no boundary
+  // kSpecial is no scope of the standard: its boundaries are the special elements, where the walk
+  // of an end tag that matched no other rule gives up.
+  enum class Scope { kDefault, kListItem, kButton, kTable, kSpecial };
+  using ScopeFloors = std::array<int, 5>;  // by Scope; -1: no boundary
   void CountOnStack(Node* element, bool entering);
   ScopeFloors FloorsAbove(std::size_t position) const;
   void ReindexStack(std::size_t from);  // after the stack changed at `from` and above
   // After the stack changed between `first` and `last` only, with the same tags in that range.
   void ReindexRange(std::size_t first, std::size_t last);
   int PositionOnStack(const Node* element) const;  // -1 when not on the stack
+  // The topmost HTML element on the stack that an end tag of this tag (and name, for unknown
+  // tags) closes; -1 when none is open.
+  int TopmostOpen(Tag tag, std::string_view name) const;
   static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
                                  std::string_view name);
   void Push(Node* element);
@@ -158,7 +163,18 @@ class TreeBuilder {
   // and for each stack entry the position of the nearest boundary of each scope at or below it.
   std::array<std::vector<std::uint32_t>, 256> tag_positions_;
   std::vector<ScopeFloors> floors_;
-  std::unordered_map<std::string, std::uint32_t> open_unknown_names_;  // HTML, tag unknown, by name
+  // The same for HTML elements of unknown tag, by name: each name seen gets a number, each number
+  // the stack positions that hold an element of that name (ascending), and stack_unknown_names_
+  // the number of each stack entry (kNoName for the others) as of the last push, pop or reindex.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  static constexpr std::uint32_t kNoName = UINT32_MAX;
+  std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> unknown_name_numbers_;
+  std::vector<std::vector<std::uint32_t>> unknown_name_positions_;
+  std::vector<std::uint32_t> stack_unknown_names_;
+  void PushUnknownName(std::size_t position);
   std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
   std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
