@@ -137,18 +137,33 @@ void Tokenizer::Next(Token& token) {
   }
   token_ready_ = false;
   token.type = current_.type;
-  token.tag = current_.tag;
-  token.self_closing = current_.self_closing;
-  token.name.swap(current_.name);
-  token.data.swap(current_.data);
-  token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
-  token.force_quirks = current_.force_quirks;
-  token.has_name = current_.has_name;
-  token.has_public_id = current_.has_public_id;
-  token.has_system_id = current_.has_system_id;
-  token.public_id.swap(current_.public_id);
-  token.system_id.swap(current_.system_id);
   token.characters = {};
+  // Only the fields of the token's own type are handed over (a swap each, so that both sides keep
+  // their buffers); the others are never read.
+  switch (current_.type) {
+    case TokenType::kStartTag:
+    case TokenType::kEndTag:
+      token.tag = current_.tag;
+      token.self_closing = current_.self_closing;
+      token.name.swap(current_.name);
+      token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
+      return;
+    case TokenType::kComment:
+      token.data.swap(current_.data);
+      return;
+    case TokenType::kDoctype:
+      token.name.swap(current_.name);
+      token.force_quirks = current_.force_quirks;
+      token.has_name = current_.has_name;
+      token.has_public_id = current_.has_public_id;
+      token.has_system_id = current_.has_system_id;
+      token.public_id.swap(current_.public_id);
+      token.system_id.swap(current_.system_id);
+      return;
+    case TokenType::kCharacters:
+    case TokenType::kEndOfFile:
+      return;
+  }
 }
 
 void Tokenizer::StartTag(TokenType type) {
