@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/html/text_util.h"
 
@@ -298,16 +301,32 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Scans a run of ordinary text up to the first byte that is one of `stops` (or a NUL).
-template <char A, char B>
-std::size_t ScanText(std::string_view in, std::size_t pos) {
+// The first position at or after `pos` holding `a`, `b` or a NUL (or the end). Text runs and
+// attribute values are most of a page: sixteen bytes are compared at a time where SSE2 is there
+// (every x86-64), one at a time elsewhere and at the tail.
+std::size_t FindStop(std::string_view in, std::size_t pos, char a, char b) {
   const std::size_t n = in.size();
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), zero = _mm_setzero_si128();
+  while (pos + 16 <= n) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + pos));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
+                               _mm_cmpeq_epi8(bytes, zero));
+    if (int mask = _mm_movemask_epi8(hit)) return pos + std::size_t(__builtin_ctz(unsigned(mask)));
+    pos += 16;
+  }
+#endif
   while (pos < n) {
     char c = in[pos];
-    if (c == A || c == B || c == '\0') break;
+    if (c == a || c == b || c == '\0') break;
     ++pos;
   }
   return pos;
+}
+
+template <char A, char B>
+std::size_t ScanText(std::string_view in, std::size_t pos) {
+  return FindStop(in, pos, A, B);
 }
 
 }  // namespace
@@ -583,11 +602,7 @@ void Tokenizer::AttributeValueQuotedState(char quote) {
   std::string& value = CurrentAttribute().value;
   while (pos_ < input_.size()) {
     Size start = pos_;
-    while (pos_ < input_.size()) {
-      char c = input_[pos_];
-      if (c == quote || c == '&' || c == '\0') break;
-      ++pos_;
-    }
+    pos_ = FindStop(input_, pos_, quote, '&');
     value.append(input_.data() + start, pos_ - start);
     if (AtEnd()) break;
     char c = input_[pos_++];
