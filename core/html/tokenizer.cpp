@@ -217,7 +217,14 @@ void Tokenizer::EmitCurrentTag() {
     attribute_dropped_ = false;
   }
   current_.tag = LookupTag(current_.name);
-  if (current_.type == TokenType::kStartTag) last_start_tag_ = current_.name;
+  if (current_.type == TokenType::kStartTag) {
+    if (current_.tag != Tag::kUnknown) {
+      last_start_tag_ = TagText(current_.tag);  // static text: no copy for every start tag
+    } else {
+      unknown_start_tag_ = current_.name;
+      last_start_tag_ = unknown_start_tag_;
+    }
+  }
   token_ready_ = true;
 }
 

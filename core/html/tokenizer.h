@@ -183,7 +183,8 @@ class Tokenizer {
   Size attribute_count_ = 0;
   bool attribute_dropped_ = false;  // a duplicate attribute is parsed but not kept
   std::unordered_set<std::string> attribute_names_;  // for tags with very many attributes
-  std::string last_start_tag_;
+  std::string_view last_start_tag_;  // the known tag's text, or unknown_start_tag_
+  std::string unknown_start_tag_;
 };
 
 }  // namespace core::html
