@@ -467,16 +467,16 @@ void TreeBuilder::CountInArk(std::size_t index, int delta) {
   if (ark.counted) {
     if (ark.size < kArkScanLimit / 2) {
       ark.counted = false;
-      ark.counts.clear();
+      ark.counts.Clear();
     } else {
-      ark.counts[ArkKey(formatting_[index])] += delta;
+      ark.counts.Add(ArkKey(formatting_[index]), delta);
     }
   } else if (ark.size > kArkScanLimit) {
     // Long enough that scanning it on every push would cost its square: count its entries.
     ark.counted = true;
     std::size_t first = index;
     while (first > 0 && formatting_[first - 1]) --first;
-    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ++ark.counts[ArkKey(formatting_[i])];
+    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ark.counts.Add(ArkKey(formatting_[i]), 1);
   }
 }
 
@@ -501,8 +501,7 @@ void TreeBuilder::PushFormatting(Node* element) {
   const ArkLevel& ark = ark_levels_.back();
   bool may_have_three = true;
   if (ark.counted) {
-    auto counted = ark.counts.find(ArkKey(element));
-    may_have_three = counted != ark.counts.end() && counted->second >= 3;
+    may_have_three = ark.counts.Get(ArkKey(element)) >= 3;
   }
   if (may_have_three) {
     int equal = 0, earliest = -1;

@@ -181,10 +181,64 @@ class TreeBuilder {
   // For each marker level (the first before any marker), its entries; past kArkScanLimit entries
   // they are also counted by ArkKey.
   static constexpr std::size_t kArkScanLimit = 32;
+  // Counts by key in one flat open-addressed table: a long list is probed on every push, and the
+  // cache misses of a node-based map made a list of N distinct entries cost more than N times one.
+  // A slot keeps 32 bits of the key: keys that share them share a count, which at worst sends a
+  // push to the exact scan (a count only tells when a scan is needed).
+  class KeyCounts {
+   public:
+    std::uint32_t Get(std::uint64_t key) const {
+      if (slots_.empty()) return 0;
+      std::uint32_t tag = Tag32(key);
+      for (std::size_t i = Home(tag);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i].tag == 0) return 0;
+        if (slots_[i].tag == tag) return slots_[i].count;
+      }
+    }
+    void Add(std::uint64_t key, int delta) {
+      if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+      Insert(Tag32(key)).count += std::uint32_t(delta);
+    }
+    void Clear() {
+      slots_.clear();
+      used_ = 0;
+    }
+
+   private:
+    struct Slot {
+      std::uint32_t tag = 0;  // 0: empty
+      std::uint32_t count = 0;
+    };
+    // Keys are sums of hashes whose low bits repeat: the product's high bits spread them.
+    static std::uint32_t Tag32(std::uint64_t key) {
+      auto tag = std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32);
+      return tag != 0 ? tag : 1;
+    }
+    std::size_t Home(std::uint32_t tag) const { return tag & (slots_.size() - 1); }
+    Slot& Insert(std::uint32_t tag) {
+      std::size_t i = Home(tag);
+      while (slots_[i].tag != 0 && slots_[i].tag != tag) i = (i + 1) & (slots_.size() - 1);
+      if (slots_[i].tag == 0) {
+        slots_[i].tag = tag;
+        ++used_;
+      }
+      return slots_[i];
+    }
+    void Grow() {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+      used_ = 0;
+      for (const Slot& slot : old) {
+        if (slot.tag != 0) Insert(slot.tag).count += slot.count;
+      }
+    }
+    std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
+    std::size_t used_ = 0;
+  };
   struct ArkLevel {
     std::size_t size = 0;
     bool counted = false;
-    std::unordered_map<std::uint64_t, std::uint32_t> counts;
+    KeyCounts counts;
   };
   std::vector<ArkLevel> ark_levels_ = std::vector<ArkLevel>(1);
   Node* head_ = nullptr;
