@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -205,10 +206,39 @@ void Tokenizer::FinishAttributeName() {
     return;
   }
   if (count == kLinearScan) {
-    attribute_names_.clear();
-    for (Size i = 0; i < count; ++i) attribute_names_.insert(attributes_[i].name);
+    attribute_names_.assign(4 * kLinearScan, 0);
+    attribute_names_used_ = 0;
+    for (Size i = 0; i < count; ++i) InsertAttributeName(i);
   }
-  if (!attribute_names_.insert(name).second) attribute_dropped_ = true;
+  if (!InsertAttributeName(count)) attribute_dropped_ = true;
+}
+
+bool Tokenizer::InsertAttributeName(Size slot) {
+  if ((attribute_names_used_ + 1) * 2 > attribute_names_.size()) {
+    // Entries keep their hashes: growing moves them without reading a name again.
+    std::vector<std::uint64_t> old = std::move(attribute_names_);
+    attribute_names_.assign(old.size() * 2, 0);
+    std::size_t mask = attribute_names_.size() - 1;
+    for (std::uint64_t entry : old) {
+      if (entry == 0) continue;
+      std::size_t i = std::size_t(entry >> 32) & mask;
+      while (attribute_names_[i] != 0) i = (i + 1) & mask;
+      attribute_names_[i] = entry;
+    }
+  }
+  const std::string& name = attributes_[slot].name;
+  std::uint64_t full = std::hash<std::string_view>()(name);
+  auto hash = std::uint32_t(full ^ (full >> 32));
+  std::size_t mask = attribute_names_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::uint64_t entry = attribute_names_[i];
+    if (entry == 0) {
+      attribute_names_[i] = (std::uint64_t(hash) << 32) | std::uint64_t(slot + 1);
+      ++attribute_names_used_;
+      return true;
+    }
+    if (std::uint32_t(entry >> 32) == hash && attributes_[Size(entry & 0xFFFFFFFFu) - 1].name == name) return false;
+  }
 }
 
 void Tokenizer::EmitCurrentTag() {
