@@ -28,9 +28,20 @@ struct Attribute {
 };
 
 struct Node {
+  // Fields are ordered so that the node packs into 128 bytes: a large page has hundreds of
+  // thousands of nodes, and their size is most of the memory a parse touches.
   NodeType type = NodeType::kElement;
   Namespace ns = Namespace::kHtml;
   Tag tag = Tag::kUnknown;
+  bool has_public_id = false;
+  bool has_system_id = false;
+  bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
+  bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
+  std::uint32_t data_capacity = 0;  // bytes reserved after data for appends
+  std::uint32_t attribute_count = 0;
+  // Position among Document::AllElements(): the element itself and its subtree's end (exclusive).
+  std::uint32_t element_index = 0;
+  std::uint32_t element_end = 0;
   Node* parent = nullptr;
   Node* first_child = nullptr;
   Node* last_child = nullptr;
@@ -39,17 +50,8 @@ struct Node {
   std::string_view name;  // element local name as written in the tree; doctype name
   std::string_view data;  // text or comment data; doctype public identifier
   std::string_view system_id;
-  bool has_public_id = false;
-  bool has_system_id = false;
-  std::uint32_t data_capacity = 0;  // bytes reserved after data for appends
   const Attribute* attributes = nullptr;
-  std::uint32_t attribute_count = 0;
   Node* template_content = nullptr;  // a <template>'s content fragment
-  // Position among Document::AllElements(): the element itself and its subtree's end (exclusive).
-  std::uint32_t element_index = 0;
-  std::uint32_t element_end = 0;
-  bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
-  bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
 
   std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
   bool IsElement() const { return type == NodeType::kElement; }

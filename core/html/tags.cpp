@@ -27,13 +27,27 @@ constexpr bool TagEntriesSorted() {
 static_assert(TagEntriesSorted(), "the tag list stays sorted, so that Tag numbers follow the names");
 
 // Every start and end tag is looked up: an open-addressing hash table built at compile time
-// answers with one hash of the name and, on average, about one comparison.
+// answers with one hash of the name and, on average, about one comparison. The hash reads only
+// the length and three bytes, which already tell the known names nearly apart.
 constexpr std::size_t kTableSize = 512;  // a power of two, over three times the entries
+constexpr std::size_t kLongestName = 16;  // "annotation-xml" and a margin
 
 constexpr std::uint32_t HashName(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+  auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(name[i])); };
+  std::size_t n = name.size();
+  std::uint32_t hash = std::uint32_t(n) * 0x9E3779B1u;
+  hash = (hash ^ byte(0)) * 0x85EBCA77u;
+  hash = (hash ^ byte(n / 2)) * 0xC2B2AE3Du;
+  hash = (hash ^ byte(n - 1)) * 0x27D4EB2Fu;
+  return hash ^ (hash >> 15);
+}
+
+constexpr bool SameName(std::string_view known, std::string_view name) {
+  if (known.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (known[i] != name[i]) return false;
+  }
+  return true;
 }
 
 struct TagTable {
@@ -51,15 +65,23 @@ constexpr TagTable BuildTagTable() {
 }
 static_assert(std::size(kTagEntries) * 3 < kTableSize, "the tag table must stay sparse");
 
+constexpr bool NamesFit() {
+  for (const TagEntry& entry : kTagEntries) {
+    if (entry.name.empty() || entry.name.size() > kLongestName) return false;
+  }
+  return true;
+}
+static_assert(NamesFit(), "LookupTag turns away names longer than kLongestName unread");
+
 constexpr TagTable kTagTable = BuildTagTable();
 
 }  // namespace
 
 Tag LookupTag(std::string_view name) {
-  if (name.size() > 16) return Tag::kUnknown;  // longer than any known name ("annotation-xml")
+  if (name.empty() || name.size() > kLongestName) return Tag::kUnknown;
   std::size_t slot = HashName(name) & (kTableSize - 1);
   while (std::uint16_t entry = kTagTable.slots[slot]) {
-    if (kTagEntries[entry - 1].name == name) return kTagEntries[entry - 1].tag;
+    if (SameName(kTagEntries[entry - 1].name, name)) return kTagEntries[entry - 1].tag;
     slot = (slot + 1) & (kTableSize - 1);
   }
   return Tag::kUnknown;

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/html/text_util.h"
 
@@ -137,18 +141,33 @@ void Tokenizer::Next(Token& token) {
   }
   token_ready_ = false;
   token.type = current_.type;
-  token.tag = current_.tag;
-  token.self_closing = current_.self_closing;
-  token.name.swap(current_.name);
-  token.data.swap(current_.data);
-  token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
-  token.force_quirks = current_.force_quirks;
-  token.has_name = current_.has_name;
-  token.has_public_id = current_.has_public_id;
-  token.has_system_id = current_.has_system_id;
-  token.public_id.swap(current_.public_id);
-  token.system_id.swap(current_.system_id);
   token.characters = {};
+  // Only the fields of the token's own type are handed over (a swap each, so that both sides keep
+  // their buffers); the others are never read.
+  switch (current_.type) {
+    case TokenType::kStartTag:
+    case TokenType::kEndTag:
+      token.tag = current_.tag;
+      token.self_closing = current_.self_closing;
+      token.name.swap(current_.name);
+      token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
+      return;
+    case TokenType::kComment:
+      token.data.swap(current_.data);
+      return;
+    case TokenType::kDoctype:
+      token.name.swap(current_.name);
+      token.force_quirks = current_.force_quirks;
+      token.has_name = current_.has_name;
+      token.has_public_id = current_.has_public_id;
+      token.has_system_id = current_.has_system_id;
+      token.public_id.swap(current_.public_id);
+      token.system_id.swap(current_.system_id);
+      return;
+    case TokenType::kCharacters:
+    case TokenType::kEndOfFile:
+      return;
+  }
 }
 
 void Tokenizer::StartTag(TokenType type) {
@@ -187,10 +206,39 @@ void Tokenizer::FinishAttributeName() {
     return;
   }
   if (count == kLinearScan) {
-    attribute_names_.clear();
-    for (Size i = 0; i < count; ++i) attribute_names_.insert(attributes_[i].name);
+    attribute_names_.assign(4 * kLinearScan, 0);
+    attribute_names_used_ = 0;
+    for (Size i = 0; i < count; ++i) InsertAttributeName(i);
   }
-  if (!attribute_names_.insert(name).second) attribute_dropped_ = true;
+  if (!InsertAttributeName(count)) attribute_dropped_ = true;
+}
+
+bool Tokenizer::InsertAttributeName(Size slot) {
+  if ((attribute_names_used_ + 1) * 2 > attribute_names_.size()) {
+    // Entries keep their hashes: growing moves them without reading a name again.
+    std::vector<std::uint64_t> old = std::move(attribute_names_);
+    attribute_names_.assign(old.size() * 2, 0);
+    std::size_t mask = attribute_names_.size() - 1;
+    for (std::uint64_t entry : old) {
+      if (entry == 0) continue;
+      std::size_t i = std::size_t(entry >> 32) & mask;
+      while (attribute_names_[i] != 0) i = (i + 1) & mask;
+      attribute_names_[i] = entry;
+    }
+  }
+  const std::string& name = attributes_[slot].name;
+  std::uint64_t full = std::hash<std::string_view>()(name);
+  auto hash = std::uint32_t(full ^ (full >> 32));
+  std::size_t mask = attribute_names_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::uint64_t entry = attribute_names_[i];
+    if (entry == 0) {
+      attribute_names_[i] = (std::uint64_t(hash) << 32) | std::uint64_t(slot + 1);
+      ++attribute_names_used_;
+      return true;
+    }
+    if (std::uint32_t(entry >> 32) == hash && attributes_[Size(entry & 0xFFFFFFFFu) - 1].name == name) return false;
+  }
 }
 
 void Tokenizer::EmitCurrentTag() {
@@ -199,7 +247,14 @@ void Tokenizer::EmitCurrentTag() {
     attribute_dropped_ = false;
   }
   current_.tag = LookupTag(current_.name);
-  if (current_.type == TokenType::kStartTag) last_start_tag_ = current_.name;
+  if (current_.type == TokenType::kStartTag) {
+    if (current_.tag != Tag::kUnknown) {
+      last_start_tag_ = TagText(current_.tag);  // static text: no copy for every start tag
+    } else {
+      unknown_start_tag_ = current_.name;
+      last_start_tag_ = unknown_start_tag_;
+    }
+  }
   token_ready_ = true;
 }
 
@@ -283,16 +338,32 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Scans a run of ordinary text up to the first byte that is one of `stops` (or a NUL).
-template <char A, char B>
-std::size_t ScanText(std::string_view in, std::size_t pos) {
+// The first position at or after `pos` holding `a`, `b` or a NUL (or the end). Text runs and
+// attribute values are most of a page: sixteen bytes are compared at a time where SSE2 is there
+// (every x86-64), one at a time elsewhere and at the tail.
+std::size_t FindStop(std::string_view in, std::size_t pos, char a, char b) {
   const std::size_t n = in.size();
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), zero = _mm_setzero_si128();
+  while (pos + 16 <= n) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + pos));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
+                               _mm_cmpeq_epi8(bytes, zero));
+    if (int mask = _mm_movemask_epi8(hit)) return pos + std::size_t(__builtin_ctz(unsigned(mask)));
+    pos += 16;
+  }
+#endif
   while (pos < n) {
     char c = in[pos];
-    if (c == A || c == B || c == '\0') break;
+    if (c == a || c == b || c == '\0') break;
     ++pos;
   }
   return pos;
+}
+
+template <char A, char B>
+std::size_t ScanText(std::string_view in, std::size_t pos) {
+  return FindStop(in, pos, A, B);
 }
 
 }  // namespace
@@ -568,11 +639,7 @@ void Tokenizer::AttributeValueQuotedState(char quote) {
   std::string& value = CurrentAttribute().value;
   while (pos_ < input_.size()) {
     Size start = pos_;
-    while (pos_ < input_.size()) {
-      char c = input_[pos_];
-      if (c == quote || c == '&' || c == '\0') break;
-      ++pos_;
-    }
+    pos_ = FindStop(input_, pos_, quote, '&');
     value.append(input_.data() + start, pos_ - start);
     if (AtEnd()) break;
     char c = input_[pos_++];

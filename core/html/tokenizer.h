@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/html/tags.h"
@@ -182,8 +181,14 @@ class Tokenizer {
   std::vector<TokenAttribute> attributes_;  // reused; only the first attribute_count_ are live
   Size attribute_count_ = 0;
   bool attribute_dropped_ = false;  // a duplicate attribute is parsed but not kept
-  std::unordered_set<std::string> attribute_names_;  // for tags with very many attributes
-  std::string last_start_tag_;
+  // For tags with very many attributes: their slot numbers in one flat open-addressed table,
+  // each entry (hash of the name << 32) | (slot + 1), 0 when empty; at most half full. A set of
+  // strings missed the cache on every insert once it outgrew it.
+  std::vector<std::uint64_t> attribute_names_;
+  Size attribute_names_used_ = 0;
+  bool InsertAttributeName(Size slot);  // false when an earlier slot has the same name
+  std::string_view last_start_tag_;  // the known tag's text, or unknown_start_tag_
+  std::string unknown_start_tag_;
 };
 
 }  // namespace core::html

@@ -467,16 +467,16 @@ void TreeBuilder::CountInArk(std::size_t index, int delta) {
   if (ark.counted) {
     if (ark.size < kArkScanLimit / 2) {
       ark.counted = false;
-      ark.counts.clear();
+      ark.counts.Clear();
     } else {
-      ark.counts[ArkKey(formatting_[index])] += delta;
+      ark.counts.Add(ArkKey(formatting_[index]), delta);
     }
   } else if (ark.size > kArkScanLimit) {
     // Long enough that scanning it on every push would cost its square: count its entries.
     ark.counted = true;
     std::size_t first = index;
     while (first > 0 && formatting_[first - 1]) --first;
-    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ++ark.counts[ArkKey(formatting_[i])];
+    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ark.counts.Add(ArkKey(formatting_[i]), 1);
   }
 }
 
@@ -501,8 +501,7 @@ void TreeBuilder::PushFormatting(Node* element) {
   const ArkLevel& ark = ark_levels_.back();
   bool may_have_three = true;
   if (ark.counted) {
-    auto counted = ark.counts.find(ArkKey(element));
-    may_have_three = counted != ark.counts.end() && counted->second >= 3;
+    may_have_three = ark.counts.Get(ArkKey(element)) >= 3;
   }
   if (may_have_three) {
     int equal = 0, earliest = -1;
@@ -664,22 +663,15 @@ bool TreeBuilder::AdoptionAgency(Token& t) {
 }
 
 void TreeBuilder::AnyOtherEndTagInBody(Token& t) {
-  // Without an open element of that name the walk below can only end unmatched: skip it, so a run
-  // of stray end tags over a deep stack costs no walk each.
-  bool open = t.tag != Tag::kUnknown ? StackHas(t.tag) : OpenCount(open_unknown_names_, t.name) > 0;
-  if (!open) return;
-  for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
-    Node* node = open_elements_[i];
-    bool same = node->ns == Namespace::kHtml &&
-                (t.tag != Tag::kUnknown ? node->tag == t.tag : node->tag == Tag::kUnknown && node->name == t.name);
-    if (same) {
-      GenerateImpliedEndTags(t.tag != Tag::kUnknown ? t.tag : Tag::kXmp);
-      while (CurrentNode() != node) Pop();
-      Pop();
-      return;
-    }
-    if (IsSpecialElement(node)) return;
-  }
+  // The standard walks down from the current node to the first element of that name and gives up
+  // at a special element. The topmost element of that name and the topmost special element are
+  // both known without a walk, so a run of such end tags over a deep stack costs no walk each.
+  int at = TopmostOpen(t.tag, t.name);
+  if (at < 0 || at < floors_.back()[std::size_t(Scope::kSpecial)]) return;
+  Node* node = open_elements_[std::size_t(at)];
+  GenerateImpliedEndTags(t.tag != Tag::kUnknown ? t.tag : Tag::kXmp);
+  while (CurrentNode() != node) Pop();
+  Pop();
 }
 
 }  // namespace core::html

@@ -92,14 +92,19 @@ class TreeBuilder {
   static constexpr std::size_t kInputBytesPerReconstructedElement = 8;
   static constexpr std::size_t kReconstructedElementsAllowance = 4096;
 
-  enum class Scope { kDefault, kListItem, kButton, kTable };
-  using ScopeFloors = std::array<int, 4>;  // by Scope; -1: no boundary
+  // kSpecial is no scope of the standard: its boundaries are the special elements, where the walk
+  // of an end tag that matched no other rule gives up.
+  enum class Scope { kDefault, kListItem, kButton, kTable, kSpecial };
+  using ScopeFloors = std::array<int, 5>;  // by Scope; -1: no boundary
   void CountOnStack(Node* element, bool entering);
   ScopeFloors FloorsAbove(std::size_t position) const;
   void ReindexStack(std::size_t from);  // after the stack changed at `from` and above
   // After the stack changed between `first` and `last` only, with the same tags in that range.
   void ReindexRange(std::size_t first, std::size_t last);
   int PositionOnStack(const Node* element) const;  // -1 when not on the stack
+  // The topmost HTML element on the stack that an end tag of this tag (and name, for unknown
+  // tags) closes; -1 when none is open.
+  int TopmostOpen(Tag tag, std::string_view name) const;
   static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
                                  std::string_view name);
   void Push(Node* element);
@@ -158,17 +163,82 @@ class TreeBuilder {
   // and for each stack entry the position of the nearest boundary of each scope at or below it.
   std::array<std::vector<std::uint32_t>, 256> tag_positions_;
   std::vector<ScopeFloors> floors_;
-  std::unordered_map<std::string, std::uint32_t> open_unknown_names_;  // HTML, tag unknown, by name
+  // The same for HTML elements of unknown tag, by name: each name seen gets a number, each number
+  // the stack positions that hold an element of that name (ascending), and stack_unknown_names_
+  // the number of each stack entry (kNoName for the others) as of the last push, pop or reindex.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  static constexpr std::uint32_t kNoName = UINT32_MAX;
+  std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> unknown_name_numbers_;
+  std::vector<std::vector<std::uint32_t>> unknown_name_positions_;
+  std::vector<std::uint32_t> stack_unknown_names_;
+  void PushUnknownName(std::size_t position);
   std::unordered_map<std::string, std::uint32_t> open_foreign_names_;  // SVG/MathML, by lower-case name
   std::size_t reconstructed_ = 0;  // elements created by reconstructing the formatting list
   std::vector<Node*> formatting_;
   // For each marker level (the first before any marker), its entries; past kArkScanLimit entries
   // they are also counted by ArkKey.
   static constexpr std::size_t kArkScanLimit = 32;
+  // Counts by key in one flat open-addressed table: a long list is probed on every push, and the
+  // cache misses of a node-based map made a list of N distinct entries cost more than N times one.
+  // A slot keeps 32 bits of the key: keys that share them share a count, which at worst sends a
+  // push to the exact scan (a count only tells when a scan is needed).
+  class KeyCounts {
+   public:
+    std::uint32_t Get(std::uint64_t key) const {
+      if (slots_.empty()) return 0;
+      std::uint32_t tag = Tag32(key);
+      for (std::size_t i = Home(tag);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i].tag == 0) return 0;
+        if (slots_[i].tag == tag) return slots_[i].count;
+      }
+    }
+    void Add(std::uint64_t key, int delta) {
+      if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+      Insert(Tag32(key)).count += std::uint32_t(delta);
+    }
+    void Clear() {
+      slots_.clear();
+      used_ = 0;
+    }
+
+   private:
+    struct Slot {
+      std::uint32_t tag = 0;  // 0: empty
+      std::uint32_t count = 0;
+    };
+    // Keys are sums of hashes whose low bits repeat: the product's high bits spread them.
+    static std::uint32_t Tag32(std::uint64_t key) {
+      auto tag = std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32);
+      return tag != 0 ? tag : 1;
+    }
+    std::size_t Home(std::uint32_t tag) const { return tag & (slots_.size() - 1); }
+    Slot& Insert(std::uint32_t tag) {
+      std::size_t i = Home(tag);
+      while (slots_[i].tag != 0 && slots_[i].tag != tag) i = (i + 1) & (slots_.size() - 1);
+      if (slots_[i].tag == 0) {
+        slots_[i].tag = tag;
+        ++used_;
+      }
+      return slots_[i];
+    }
+    void Grow() {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+      used_ = 0;
+      for (const Slot& slot : old) {
+        if (slot.tag != 0) Insert(slot.tag).count += slot.count;
+      }
+    }
+    std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
+    std::size_t used_ = 0;
+  };
   struct ArkLevel {
     std::size_t size = 0;
     bool counted = false;
-    std::unordered_map<std::uint64_t, std::uint32_t> counts;
+    KeyCounts counts;
   };
   std::vector<ArkLevel> ark_levels_ = std::vector<ArkLevel>(1);
   Node* head_ = nullptr;

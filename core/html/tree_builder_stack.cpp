@@ -15,14 +15,35 @@ void TreeBuilder::CountOnStack(Node* element, bool entering) {
   if (element->ns != Namespace::kHtml) {
     std::uint32_t& count = open_foreign_names_[AsciiLower(element->name)];
     count += delta;
-  } else if (element->tag == Tag::kUnknown) {
-    open_unknown_names_[std::string(element->name)] += delta;
   }
+}
+
+void TreeBuilder::PushUnknownName(std::size_t position) {
+  const Node* n = open_elements_[position];
+  std::uint32_t number = kNoName;
+  if (n->ns == Namespace::kHtml && n->tag == Tag::kUnknown) {
+    auto it = unknown_name_numbers_.find(n->name);
+    if (it == unknown_name_numbers_.end()) {
+      it = unknown_name_numbers_.emplace(std::string(n->name), std::uint32_t(unknown_name_positions_.size())).first;
+      unknown_name_positions_.emplace_back();
+    }
+    number = it->second;
+    unknown_name_positions_[number].push_back(std::uint32_t(position));
+  }
+  stack_unknown_names_.push_back(number);
+}
+
+int TreeBuilder::TopmostOpen(Tag tag, std::string_view name) const {
+  if (tag != Tag::kUnknown) return StackHas(tag) ? int(tag_positions_[std::size_t(tag)].back()) : -1;
+  auto it = unknown_name_numbers_.find(name);
+  if (it == unknown_name_numbers_.end()) return -1;
+  const auto& positions = unknown_name_positions_[it->second];
+  return positions.empty() ? -1 : int(positions.back());
 }
 
 TreeBuilder::ScopeFloors TreeBuilder::FloorsAbove(std::size_t position) const {
   const Node* n = open_elements_[position];
-  ScopeFloors floors = position > 0 ? floors_[position - 1] : ScopeFloors{-1, -1, -1, -1};
+  ScopeFloors floors = position > 0 ? floors_[position - 1] : ScopeFloors{-1, -1, -1, -1, -1};
   int at = int(position);
   if (IsDefaultScopeBoundary(n)) {
     floors[std::size_t(Scope::kDefault)] = floors[std::size_t(Scope::kListItem)] =
@@ -31,6 +52,7 @@ TreeBuilder::ScopeFloors TreeBuilder::FloorsAbove(std::size_t position) const {
   if (n->Is(Tag::kOl) || n->Is(Tag::kUl)) floors[std::size_t(Scope::kListItem)] = at;
   if (n->Is(Tag::kButton)) floors[std::size_t(Scope::kButton)] = at;
   if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) floors[std::size_t(Scope::kTable)] = at;
+  if (IsSpecialElement(n)) floors[std::size_t(Scope::kSpecial)] = at;
   return floors;
 }
 
@@ -47,6 +69,12 @@ int TreeBuilder::PositionOnStack(const Node* element) const {
 }
 
 void TreeBuilder::ReindexRange(std::size_t first, std::size_t last) {
+  // Elements of unknown tag are numbered by name, not by tag: a range holding one is redone whole.
+  for (std::size_t position = first; position <= last; ++position) {
+    if (stack_unknown_names_[position] != kNoName || open_elements_[position]->tag == Tag::kUnknown) {
+      return ReindexStack(first);
+    }
+  }
   ScopeFloors above = floors_[last];
   std::array<bool, 256> done{};
   for (std::size_t position = first; position <= last; ++position) {
@@ -61,7 +89,14 @@ void TreeBuilder::ReindexRange(std::size_t first, std::size_t last) {
     }
   }
   for (std::size_t position = first; position <= last; ++position) floors_[position] = FloorsAbove(position);
-  if (floors_[last] != above) ReindexStack(last + 1);
+  if (floors_[last] == above) return;
+  // The tags above keep their places; their floors change only up to the first entry whose floors
+  // come out the same (an entry's floors follow from its own element and the floors below it).
+  for (std::size_t position = last + 1; position < open_elements_.size(); ++position) {
+    ScopeFloors floors = FloorsAbove(position);
+    if (floors == floors_[position]) break;
+    floors_[position] = floors;
+  }
 }
 
 void TreeBuilder::ReindexStack(std::size_t from) {
@@ -69,10 +104,19 @@ void TreeBuilder::ReindexStack(std::size_t from) {
     while (!positions.empty() && positions.back() >= from) positions.pop_back();
   }
   floors_.resize(std::min(from, floors_.size()));
+  // The numbers of the names that were on the old stack at `from` and above say which lists to cut.
+  for (std::size_t position = from; position < stack_unknown_names_.size(); ++position) {
+    if (std::uint32_t number = stack_unknown_names_[position]; number != kNoName) {
+      auto& positions = unknown_name_positions_[number];
+      while (!positions.empty() && positions.back() >= from) positions.pop_back();
+    }
+  }
+  stack_unknown_names_.resize(std::min(from, stack_unknown_names_.size()));
   for (std::size_t position = from; position < open_elements_.size(); ++position) {
     const Node* n = open_elements_[position];
     if (n->ns == Namespace::kHtml) tag_positions_[std::size_t(n->tag)].push_back(std::uint32_t(position));
     floors_.push_back(FloorsAbove(position));
+    PushUnknownName(position);
   }
 }
 
@@ -88,6 +132,7 @@ void TreeBuilder::Push(Node* element) {
   std::size_t position = open_elements_.size() - 1;
   if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].push_back(std::uint32_t(position));
   floors_.push_back(FloorsAbove(position));
+  PushUnknownName(position);
 }
 
 void TreeBuilder::Pop() {
@@ -96,6 +141,8 @@ void TreeBuilder::Pop() {
   CountOnStack(element, false);
   if (element->ns == Namespace::kHtml) tag_positions_[std::size_t(element->tag)].pop_back();
   floors_.pop_back();
+  if (std::uint32_t number = stack_unknown_names_.back(); number != kNoName) unknown_name_positions_[number].pop_back();
+  stack_unknown_names_.pop_back();
 }
 
 void TreeBuilder::RemoveFromStack(Node* element) {
