@@ -8,6 +8,7 @@
 namespace e2e {
 namespace {
 
+// The boxes' texts are written out here, not taken from the program: a changed text must fail.
 constexpr wchar_t kOfferStart[] = L"没有检测到百度云管家，本机已安装有云管家，是否启动？";
 constexpr wchar_t kAskToRun[] = L"请运行完百度云管家后再继续本功能操作!";
 constexpr wchar_t kOfferDownload[] = L"没有检测到百度云管家，本机没有发现有安装，是否前往百度云盘下载？";
@@ -156,7 +157,7 @@ TEST_P(ClientNotInstalled, OffersTheDownloadPageAndMarksTheClientMissing) {
     EXPECT_NE(browser.Log().find(kDownloadPage), std::string::npos) << browser.Log();
   }
   ExpectNoFurtherBox();
-  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), L"exit");
+  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), WideFromUtf8(core::kClientNotInstalled));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClientNotInstalled,

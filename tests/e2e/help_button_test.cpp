@@ -5,28 +5,22 @@
 
 #include "support/maker_site.h"
 #include "support/recorded_internet_explorer.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
 
-class HelpButton : public testing::Test {
+class HelpButton : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
+    VorlekTest::SetUp();
     ASSERT_TRUE(browser_.Ready());
   }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-  }
   RecordedInternetExplorer browser_;
-  VorlekApp app_;
 };
 
 TEST_F(HelpButton, OpensTheHelpPageInInternetExplorer) {
-  app_ = VorlekStart(L"help-button");
-  ASSERT_NE(app_.form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartApp(L"help-button"));
   ASSERT_TRUE(ButtonClick(app_.Button(L"帮助")));
   const std::string log = browser_.Log();
   ASSERT_FALSE(log.empty()) << "Internet Explorer was not started";

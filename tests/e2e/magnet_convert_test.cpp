@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "main/form.h"
 #include "shared/browser.h"
 #include "support/maker_site.h"
-#include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -29,22 +27,17 @@ std::string FixtureBytes(const CatalogueTorrent& torrent) {
   return FileReadBytes(SourcePath(std::wstring(L"tests\\unit\\data\\torrents\\") + torrent.fixture)).value_or("");
 }
 
-enum class Entry { ConverterButton, ConverterLabelled, ConverterWithWhiteSpace, RowButton, RowMenu };
+// The ways in: the converter box and its button (the link typed bare, or pasted with white space
+// around it), the row's button and the row's menu entry.
+enum class Entry { ConverterButton, ConverterPasted, RowButton, RowMenu };
 
-class MagnetConvert : public testing::Test {
+class MagnetConvert : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-    app_ = VorlekStart(L"magnet-app", {.worker = WorkerKind::Recorder});
-    ASSERT_NE(app_.form, nullptr);
+    VorlekTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(L"magnet-app", {.worker = WorkerKind::Recorder}));
     out_ = ScratchDir(L"magnet-out");
     ASSERT_FALSE(out_.empty());
-  }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-    SitesReset();
   }
   DWORD Pid() const { return app_.process.Pid(); }
   HWND RowButton() const { return app_.Child(kIdMagnetTorrentButton); }
@@ -67,11 +60,10 @@ class MagnetConvert : public testing::Test {
   HWND Start(Entry entry, const std::wstring& link) {
     switch (entry) {
       case Entry::ConverterButton:
-      case Entry::ConverterLabelled:
-        HwndSetText(app_.ConverterBox(), entry == Entry::ConverterLabelled ? L"磁力链接：" + link : link);
+        HwndSetText(app_.ConverterBox(), link);
         ButtonClick(ConverterButton());
         return ConverterButton();
-      case Entry::ConverterWithWhiteSpace:
+      case Entry::ConverterPasted:
         // As pasted from a page or a chat: blanks, a tab and a line break around it, invisible in
         // the box (a single-line box may keep the line break or cut the text there).
         HwndSetText(app_.ConverterBox(), L" \t " + link + L"\t \r\n");
@@ -123,13 +115,15 @@ class MagnetConvert : public testing::Test {
     return text;
   }
 
-  VorlekApp app_;
   std::optional<core::WorkerCommand> search_;
   std::wstring out_;
 };
 
 class MagnetEntry : public MagnetConvert, public testing::WithParamInterface<Entry> {};
 
+// The box's text reaches the link rules of core/magnet_link (a label, blanks, tabs, line breaks:
+// the LinkFromPastedBox and LinkFromRowBox tables); the pasted entry proves the converter box's
+// text goes through them. A bare link in the box is every other test's way in.
 TEST_P(MagnetEntry, SavesTheCatalogueTorrentByteForByte) {
   HWND starter = Start(GetParam(), Link(kAlice.hash));
   const std::wstring path = SaveAs(kAlice.hash, L"已保存 alice.torrent");
@@ -142,13 +136,12 @@ TEST_P(MagnetEntry, SavesTheCatalogueTorrentByteForByte) {
 }
 
 std::string EntryName(const testing::TestParamInfo<Entry>& info) {
-  static const char* const kNames[] = {"ConverterButton", "ConverterLabelled", "ConverterWithWhiteSpace", "RowButton", "RowMenu"};
+  static const char* const kNames[] = {"ConverterButton", "ConverterPasted", "RowButton", "RowMenu"};
   return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
-                         testing::Values(Entry::ConverterButton, Entry::ConverterLabelled, Entry::ConverterWithWhiteSpace,
-                                         Entry::RowButton, Entry::RowMenu),
+                         testing::Values(Entry::ConverterPasted, Entry::RowButton, Entry::RowMenu),
                          EntryName);
 
 // The hash is taken unchanged, so the proposed name keeps its capitals; the downloaded file's
@@ -178,6 +171,8 @@ TEST_F(MagnetConvert, ForgedCompletionMessagesAreIgnored) {
   EXPECT_EQ(FileReadBytes(path).value_or(""), FixtureBytes(kAlice));
 }
 
+// Which links are refused is the AcceptanceTable's and ServiceAddressTakesOnlyAHexHash's matter;
+// here one link fails each of the two checks, and the hint shows the quote is the link as taken.
 TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   const int serviceBefore = MakerRequestCount("/downclient.asp");
   struct Case {
@@ -187,8 +182,6 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
   const Case cases[] = {
       {Link(kAlice.hash) + L"&dn=alice", Link(kAlice.hash) + L"&dn=alice"},
       {L"粘贴需要转换的磁力链接后点左侧的转换按钮", L"换的磁力链接后点左侧的转换按钮"},
-      {L"MAGNET:?XT=URN:BTIH:" + std::wstring(kAlice.hash), L"T:?XT=URN:BTIH:" + std::wstring(kAlice.hash)},
-      {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32), L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 32)},
       // 60 characters, but a parameter and a fragment where the hash's tail would be.
       {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15),
        L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15)},

@@ -97,7 +97,7 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   ASSERT_TRUE(HwndWaitText(app_.ThunderBox(), L"迅雷链接：" + row[3], 3s));
   EXPECT_FALSE(MenuIsOpen(app_.process.Pid()));  // a left click opens no menu
 
-  ClipboardSetText(L"stale");
+  ASSERT_TRUE(ClipboardSetText(L"stale"));  // so a copy button that does nothing is seen
   ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyMagnetButton)));
   EXPECT_TRUE(ClipboardWaitText(row[2], 3s));
   ASSERT_TRUE(ButtonClickAndWait(app_.Child(kIdCopyThunderButton)));
@@ -128,6 +128,7 @@ TEST_F(ResultList, RightClickMenuCopiesTheWholeTextsAndSetsTheMarks) {
     return picked && WaitUntil([&] { return !MenuIsOpen(pid); }, 3s);
   };
 
+  ASSERT_TRUE(ClipboardSetText(L"stale"));  // so a menu entry that copies nothing is seen
   ASSERT_TRUE(pickFromRowMenu(2, L"复制磁力链接"));
   EXPECT_EQ(HwndGetText(app_.MagnetBox()), L"磁力链接：" + row[2]);
   EXPECT_TRUE(ClipboardWaitText(L"磁力链接：" + row[2], 3s));

@@ -9,11 +9,9 @@
 #include <set>
 #include <tuple>
 
-#include "main/form.h"
 #include "shared/browser.h"
-
 #include "support/search_session.h"
-#include "support/standin_sites.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -23,21 +21,12 @@ constexpr wchar_t kThreePageWord[] = L"样例";
 constexpr int kThreePageSize = 12;
 constexpr size_t kThreePageRows = 36;
 
-class Search : public testing::Test {
+class Search : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-    app_ = VorlekStart(L"search-flow");
-    ASSERT_NE(app_.form, nullptr);
+    VorlekTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(L"search-flow"));
   }
-  void TearDown() override {
-    SitesReset();
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-  }
-  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
-  VorlekApp app_;
 };
 
 void ExpectThreePagesInOrder(const SearchOutcome& outcome) {

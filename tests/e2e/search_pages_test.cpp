@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/search_session.h"
-#include "support/standin_sites.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -13,23 +13,18 @@ namespace {
 // 17 results: two pages at the default page size, Chinese and English titles.
 constexpr wchar_t kTwoPageWord[] = L"x264";
 
-class SearchPages : public testing::Test {
+class SearchPages : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-    app_ = VorlekStart(L"search-pages");
-    ASSERT_NE(app_.form, nullptr);
+    VorlekTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(L"search-pages"));
   }
-  void TearDown() override {
-    SitesReset();
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-  }
-  VorlekApp app_;
 };
 
-// Every variant must read to exactly the rows of the clean UTF-8 page.
+// Every variant must read to exactly the rows of the clean UTF-8 page. The variants are those the
+// worker's own layer handles: the encoding named by the reply's header or by the page, and a large
+// reply. How the reader takes sloppy markup and items of another class is the ResultPageReader
+// tests' matter, and which name wins where both header and page name one the Charset tests'.
 TEST_F(SearchPages, VariantsReadLikeTheCleanPage) {
   SearchOutcome clean = SearchRunToEnd(app_, kTwoPageWord);
   ASSERT_TRUE(clean.finished);
@@ -37,11 +32,8 @@ TEST_F(SearchPages, VariantsReadLikeTheCleanPage) {
   for (const ListedRow& row : clean.rows) EXPECT_EQ(RowFaults(row), L"") << row.title;
 
   const char* variants[] = {
-      "charset=gbk",         // GBK, named by the header and the meta
-      "charset=gbk-meta",    // named by the meta only
-      "charset=gbk-header",  // named by the header only
-      "malformed=1",         // unquoted attributes, misnested and unclosed tags, bare "&"
-      "extra_class=1",       // items whose class is "search-item extra" are no result items
+      "charset=gbk-meta",    // GBK, named by the meta only
+      "charset=gbk-header",  // GBK, named by the header only
       "huge_kb=600",         // a large block of links before the items
   };
   for (const char* knobs : variants) {
@@ -78,17 +70,18 @@ TEST_F(SearchPages, ResultTitledOkIsCommittedAsAnOrdinaryRow) {
 }
 
 // The keyword reaches the site whole, as one part of the address, however it is made up: the site
-// is asked for exactly that keyword's first page, and it finds the keyword's rows.
+// is asked for exactly that keyword's first page, and it finds the keyword's rows. What each
+// character becomes in the address is the EncodePathSegment table's matter; here a keyword of
+// Chinese and a blank, and one of the characters that would give the address another structure,
+// go from the box through the worker's command line to the site.
 TEST_F(SearchPages, KeywordReachesTheSiteAsOnePathSegment) {
   struct Case {
     const wchar_t* keyword;
     size_t rows;
   };
   const Case cases[] = {
-      {L"红楼梦 样例", 3},              // Chinese and a blank
-      {L"Mountain Crystal", 2},
-      {L"样例@红楼梦/..#?%20", 0},      // "@", "/", "..", "#", "?" and an escape of its own
-      {L"%E7%BA%A2%E6%A5%BC%E6%A2%A6", 0},  // an escape typed by the user is no escape
+      {L"红楼梦 样例", 3},          // Chinese and a blank
+      {L"样例@红楼梦/..#?%20", 0},  // "@", "/", "..", "#", "?" and an escape of its own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8FromWide(c.keyword));

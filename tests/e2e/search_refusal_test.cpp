@@ -1,16 +1,16 @@
 // Searches that cannot start. A keyword too long for the worker's command line is refused as a
 // forbidden one is: a message and the press's statistics hit, but no worker, the list and the
 // caption as they were; keywords up to the limit start a search as any other. A worker program
-// that cannot be started leaves the window idle, with a message.
+// that cannot be started leaves the window idle, with a message. Where the limit lies (characters,
+// not bytes; ASCII as Chinese; the command line's own length) is the SearchKeywordFits table's
+// matter: here Chinese keywords, three bytes a character, take the window to either side of it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "core/keyword_rules.h"
-#include "main/form.h"
 #include "support/maker_site.h"
-#include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -23,20 +23,12 @@ std::wstring Repeat(const std::wstring& piece, size_t times) {
   return text;
 }
 
-class SearchRefusal : public testing::Test {
+class SearchRefusal : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-    app_ = VorlekStart(L"search-refusal", {.worker = WorkerKind::Recorder});
-    ASSERT_NE(app_.form, nullptr);
+    VorlekTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(L"search-refusal", {.worker = WorkerKind::Recorder}));
   }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-  }
-  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
-  VorlekApp app_;
 };
 
 TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
@@ -59,7 +51,6 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
     std::wstring keyword;
   };
   const Case cases[] = {
-      {"one past the limit", Repeat(L"a", 1001)},
       {"Chinese, one past the limit", Repeat(L"词", 1001)},
       {"40,000 characters, more than a command line holds", Repeat(L"长", 40000)},
   };
@@ -87,15 +78,14 @@ TEST_F(SearchRefusal, LongKeywordsAreRefusedBeforeAnythingStarts) {
   }
 }
 
-TEST_F(SearchRefusal, KeywordsUpToTheLimitSearch) {
-  for (const std::wstring& keyword : {Repeat(L"a", 1000), Repeat(L"词", 1000)}) {
-    const std::optional<core::WorkerCommand> command = StartRecordedSearch(app_, keyword);
-    ASSERT_TRUE(command) << "no worker started for " << keyword.size() << " characters";
-    EXPECT_EQ(command->keyword, Utf8FromWide(keyword));
-    EXPECT_TRUE(HwndWaitText(SearchButton(), L"停止搜索", 5s));
-    ASSERT_TRUE(ButtonClick(SearchButton()));
-    EXPECT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
-  }
+TEST_F(SearchRefusal, KeywordAtTheLimitSearches) {
+  const std::wstring keyword = Repeat(L"词", 1000);
+  const std::optional<core::WorkerCommand> command = StartRecordedSearch(app_, keyword);
+  ASSERT_TRUE(command) << "no worker started for " << keyword.size() << " characters";
+  EXPECT_EQ(command->keyword, Utf8FromWide(keyword));
+  EXPECT_TRUE(HwndWaitText(SearchButton(), L"停止搜索", 5s));
+  ASSERT_TRUE(ButtonClick(SearchButton()));
+  EXPECT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));
 }
 
 TEST_F(SearchRefusal, MissingWorkerLeavesTheWindowIdle) {

@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/form.h"
-#include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -51,21 +49,16 @@ bool BringIdRound(DWORD wanted) {
   return false;
 }
 
-class SearchStop : public testing::Test {
+class SearchStop : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-    app_ = VorlekStart(L"search-stop", {.worker = WorkerKind::Recorder});
-    ASSERT_NE(app_.form, nullptr);
+    VorlekTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartApp(L"search-stop", {.worker = WorkerKind::Recorder}));
   }
   void TearDown() override {
     ProcessTerminate(bystander_);
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
+    VorlekTest::TearDown();
   }
-  HWND SearchButton() const { return app_.Child(kIdSearchButton); }
-  VorlekApp app_;
   Process bystander_;
 };
 

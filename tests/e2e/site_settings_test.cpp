@@ -12,21 +12,12 @@
 #include "support/save_run.h"
 #include "support/search_session.h"
 #include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
 
-class SiteSettings : public testing::Test {
- protected:
-  void SetUp() override { SitesReset(); }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-    SitesReset();
-  }
-  VorlekApp app_;
-};
+using SiteSettings = VorlekTest;
 
 int Asked(const std::vector<std::string>& requests, const std::string& target) {
   return int(std::count(requests.begin(), requests.end(), target));

@@ -7,11 +7,9 @@
 
 #include <chrono>
 
-#include "main/form.h"
 #include "support/keyword_press.h"
 #include "support/maker_site.h"
-#include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -26,18 +24,13 @@ const std::string kOffer = "*1101@发现新版本，是否现在更新？@" + Ma
 // Its first and last pieces carry the markers: "*" and "性爱*".
 const std::string kServedBlacklist = "*@只在服务器上的词@性爱*";
 
-class StartupMaker : public testing::Test {
+// Resetting the sites afterwards also lets the connections they hold go.
+class StartupMaker : public VorlekTest {
  protected:
   void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
+    VorlekTest::SetUp();
     SetVersionFile(kOffer);
     SetBlacklistFile(kServedBlacklist);
-  }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-    SitesReset();  // lets held connections go
   }
   // Starts Vorlek and returns how long its window took to show, or nothing when it did not.
   std::optional<milliseconds> StartTimed(const wchar_t* scratch) {
@@ -48,7 +41,6 @@ class StartupMaker : public testing::Test {
     if (!app_.form) return std::nullopt;
     return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
   }
-  VorlekApp app_;
 };
 
 struct SiteCase {

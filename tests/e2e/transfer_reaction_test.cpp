@@ -1,6 +1,7 @@
 // The save run's reaction to each value a transfer worker leaves in "err", with a fake worker that
 // reports exactly that value: "client6" and "client1" stop the run with their boxes, anything else
-// lets it go on to the next checked row.
+// lets it go on to the next checked row. Which values are which (look-alikes, other codes) is the
+// OutcomeOfResult table's matter; here both stops, a task added and no value at all go through the run.
 #include <gtest/gtest.h>
 
 #include "support/save_run.h"
@@ -50,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Results, FakeWorkerResult,
                              ReactionCase{"ClientNotRunningStops", L"client1", kNotRunningText, 1,
                                           core::RowOutcome::ClientNotRunning},
                              ReactionCase{"TaskAddedGoesOn", L"client9", nullptr, 3, core::RowOutcome::Saved},
-                             ReactionCase{"EmptyGoesOn", L"", nullptr, 3, core::RowOutcome::NoAnswer},
-                             ReactionCase{"LookalikeGoesOn", L"Client6", nullptr, 3, core::RowOutcome::UnknownAnswer}),
+                             ReactionCase{"EmptyGoesOn", L"", nullptr, 3, core::RowOutcome::NoAnswer}),
                          [](const testing::TestParamInfo<ReactionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,12 +14,6 @@ namespace {
 using core::RowOutcome;
 using core::RunEnd;
 
-std::vector<std::string> Utf8(const std::vector<std::wstring>& links) {
-  std::vector<std::string> out;
-  for (const std::wstring& link : links) out.push_back(Utf8FromWide(link));
-  return out;
-}
-
 std::vector<std::wstring> Magnets(int count) {
   std::vector<std::wstring> links;
   for (int i = 1; i <= count; ++i) links.push_back(TestMagnet(i));
@@ -27,6 +21,12 @@ std::vector<std::wstring> Magnets(int count) {
 }
 
 using TransferSave = SaveTest;
+
+// Presses save, confirms, and waits until the run is at the first of its rows.
+bool RunReachesFirstRow(const VorlekApp& app, int rows) {
+  PressSave(app);
+  return Confirm(app) && HwndWaitText(app.ProgressLabel(), L"文件转存进度：1/" + std::to_wstring(rows), 30s);
+}
 
 TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
   const std::vector<std::wstring> links = Magnets(7);
@@ -42,7 +42,7 @@ TEST_F(TransferSave, SavesEveryCheckedRowOnceInListOrderTheLastIncluded) {
   ScreenSavePng(L"transfer-save-during-run.png");
 
   ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[2], links[3], links[5], links[6]}));
+  EXPECT_EQ(ClientJournal(client_), JournalLines({links[0], links[2], links[3], links[5], links[6]}));
   EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：7/7");
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(5, RowOutcome::Saved)));
@@ -69,7 +69,7 @@ TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
   ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：4/4", 30s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved, RowOutcome::Saved}, 2));
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 5s));
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1]}));
+  EXPECT_EQ(ClientJournal(client_), JournalLines({links[0], links[1]}));
   EXPECT_EQ(HwndGetText(SaveButton(app_)), kSaveIdle);
   EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, false, true, true}));
 
@@ -81,9 +81,7 @@ TEST_F(TransferSave, StopPressLetsTheRunningWorkerFinishAndStartsNoFurtherRow) {
 TEST_F(TransferSave, StatusBoxQuotaReportStopsTheRunAtTheNextCheckedRow) {
   const std::vector<std::wstring> links = Magnets(3);
   ASSERT_NO_FATAL_FAILURE(StartScene(L"save-status-box", {}, links));
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/3", 30s));
+  ASSERT_TRUE(RunReachesFirstRow(app_, 3));
 
   ASSERT_TRUE(e2e::HwndSetText(app_.StatusBox(), L"client6"));
   EXPECT_EQ(HwndGetText(app_.form), kQuotaText);
@@ -92,7 +90,7 @@ TEST_F(TransferSave, StatusBoxQuotaReportStopsTheRunAtTheNextCheckedRow) {
   ASSERT_TRUE(WaitRunEnded(app_, 30s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Stopped, {RowOutcome::Saved}, 2));
   EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：3/3");
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0]}));
+  EXPECT_EQ(ClientJournal(client_), JournalLines({links[0]}));
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
@@ -100,9 +98,7 @@ TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
   const std::vector<std::wstring> links = Magnets(5);
   ASSERT_NO_FATAL_FAILURE(StartScene(L"save-uncheck", {}, links));
   ASSERT_TRUE(SetRowChecked(app_, 3, false));
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/5", 30s));
+  ASSERT_TRUE(RunReachesFirstRow(app_, 5));
 
   ASSERT_TRUE(SetRowChecked(app_, 1, false));
   ASSERT_TRUE(SetRowChecked(app_, 2, false));
@@ -110,7 +106,7 @@ TEST_F(TransferSave, CheckMarksChangedAheadOfTheLoopDecideWhatIsSent) {
 
   ASSERT_TRUE(WaitRunEnded(app_, 90s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(3, RowOutcome::Saved)));
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[3], links[4]}));
+  EXPECT_EQ(ClientJournal(client_), JournalLines({links[0], links[3], links[4]}));
   EXPECT_EQ(HwndGetText(app_.ProgressLabel()), L"文件转存进度：5/5");
 }
 
@@ -118,9 +114,7 @@ TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose)
   const std::vector<std::wstring> links = Magnets(4);
   ASSERT_NO_FATAL_FAILURE(StartScene(L"save-search-refused", {}, links));
   ASSERT_TRUE(SetRowChecked(app_, 2, false));
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
-  ASSERT_TRUE(HwndWaitText(app_.ProgressLabel(), L"文件转存进度：1/4", 30s));
+  ASSERT_TRUE(RunReachesFirstRow(app_, 4));
 
   // A new search would clear the list the run works through and bring in checked rows nobody chose.
   e2e::HwndSetText(app_.KeywordBox(), L"Mountain");
@@ -131,7 +125,7 @@ TEST_F(TransferSave, SearchDuringARunIsRefusedAndTheRunSavesTheRowsTheUserChose)
 
   ASSERT_TRUE(WaitRunEnded(app_, 90s)) << ClientEvents(client_);
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, std::vector<RowOutcome>(3, RowOutcome::Saved)));
-  EXPECT_EQ(ClientJournal(client_), Utf8({links[0], links[1], links[3]}));
+  EXPECT_EQ(ClientJournal(client_), JournalLines({links[0], links[1], links[3]}));
   EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, false, false, false}));
 
   // Once the run is over the search runs again.

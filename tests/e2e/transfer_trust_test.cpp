@@ -19,12 +19,6 @@ using core::RunEnd;
 
 constexpr wchar_t kWaitingForTurn[] = L"（等待其他转存完成）";
 
-std::vector<std::string> Utf8(const std::vector<std::wstring>& links) {
-  std::vector<std::string> out;
-  for (const std::wstring& link : links) out.push_back(Utf8FromWide(link));
-  return out;
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -40,14 +34,28 @@ std::string JournalText(const std::vector<std::string>& journal) {
   return text;
 }
 
-using TransferTrust = SaveTest;
+class TransferTrust : public SaveTest {
+ protected:
+  void TearDown() override {
+    ProcessTerminate(first_.process);
+    ProcessTerminate(second_.process);
+    SaveTest::TearDown();
+  }
+  // Two copies of Vorlek open beside one running client, as a user saving from both has them.
+  void StartClientAndTwoWindows(const std::wstring& name) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(name));
+    first_ = VorlekStart(name + L"-first");
+    second_ = VorlekStart(name + L"-second");
+    ASSERT_NE(first_.form, nullptr);
+    ASSERT_NE(second_.form, nullptr);
+  }
+  VorlekApp first_, second_;
+};
 
 TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-two"));
-  VorlekApp first = VorlekStart(L"trust-two-first");
-  VorlekApp second = VorlekStart(L"trust-two-second");
-  ASSERT_NE(first.form, nullptr);
-  ASSERT_NE(second.form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartClientAndTwoWindows(L"trust-two"));
+  VorlekApp& first = first_;
+  VorlekApp& second = second_;
   std::vector<std::wstring> firstLinks, secondLinks;
   for (int i = 1; i <= 4; ++i) {
     firstLinks.push_back(TestMagnet(i, L"first"));
@@ -81,22 +89,20 @@ TEST_F(TransferTrust, TwoWindowsSavingAtOnceTakeTurnsAndEveryLinkLandsOnce) {
   KeepArtifact(L"transfer-two-windows-journal.txt", JournalText(journal));
   std::vector<std::wstring> all = firstLinks;
   all.insert(all.end(), secondLinks.begin(), secondLinks.end());
-  EXPECT_EQ(Sorted(journal), Sorted(Utf8(all)));
+  EXPECT_EQ(Sorted(journal), Sorted(JournalLines(all)));
   // Each window's own rows still land in its list order.
   std::vector<std::string> firstInJournal;
   for (const std::string& line : journal)
     if (line.find("first") != std::string::npos) firstInJournal.push_back(line);
-  EXPECT_EQ(firstInJournal, Utf8(firstLinks));
+  EXPECT_EQ(firstInJournal, JournalLines(firstLinks));
   EXPECT_EQ(CheckMarks(first), std::vector<bool>(4, false));
   EXPECT_EQ(CheckMarks(second), std::vector<bool>(4, false));
 }
 
 TEST_F(TransferTrust, AStopPressEndsTheWaitForTheTurnAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-stop-waiting"));
-  VorlekApp first = VorlekStart(L"trust-stop-waiting-first");
-  VorlekApp second = VorlekStart(L"trust-stop-waiting-second");
-  ASSERT_NE(first.form, nullptr);
-  ASSERT_NE(second.form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartClientAndTwoWindows(L"trust-stop-waiting"));
+  VorlekApp& first = first_;
+  VorlekApp& second = second_;
   AddRows(first, {TestMagnet(1, L"first"), TestMagnet(2, L"first"), TestMagnet(3, L"first")});
   AddRows(second, {TestMagnet(11, L"second"), TestMagnet(12, L"second")});
 
@@ -131,11 +137,9 @@ bool SelectRow(const VorlekApp& app, int row) {
 }
 
 TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-popup"));
-  VorlekApp running = VorlekStart(L"trust-popup-run");
-  VorlekApp single = VorlekStart(L"trust-popup-single");
-  ASSERT_NE(running.form, nullptr);
-  ASSERT_NE(single.form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(StartClientAndTwoWindows(L"trust-popup"));
+  VorlekApp& running = first_;  // saves three rows with the button
+  VorlekApp& single = second_;  // saves one with the pop-up entry
   const std::vector<std::wstring> runLinks = {TestMagnet(1, L"run"), TestMagnet(2, L"run"), TestMagnet(3, L"run")};
   const std::wstring popupLink = TestMagnet(9, L"popup");
   AddRows(running, runLinks);
@@ -154,7 +158,7 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 20s));
   std::vector<std::wstring> all = runLinks;
   all.push_back(popupLink);
-  EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(Utf8(all)));
+  EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(JournalLines(all)));
   // The pop-up entry reports nothing and leaves the label as it found it.
   EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.ProgressLabel()));
   EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
@@ -182,7 +186,7 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
   EXPECT_EQ(summary, ExpectedSummary(RunEnd::AllRowsDone,
                                      {Saved, LinkRefused, AlreadySaved, WindowMissing, Unconfirmed, NoAnswer, Saved}));
   // Saved and unconfirmed rows are the ones the client added.
-  EXPECT_EQ(journal, Utf8({links[0], links[4], links[6]})) << ClientEvents(client_);
+  EXPECT_EQ(journal, JournalLines({links[0], links[4], links[6]})) << ClientEvents(client_);
   EXPECT_EQ(CheckMarks(app_), (std::vector<bool>{false, true, true, true, false, true, false}));
 
   // The client, now without its scripted troubles, takes what is still checked.
@@ -194,7 +198,7 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
   ASSERT_TRUE(WaitRunEnded(app_, 120s)) << ClientEvents(client_);
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved, Saved}));
   EXPECT_EQ(ClientJournal(client_),
-            Utf8({links[0], links[4], links[6], links[1], links[2], links[3], links[5]}));
+            JournalLines({links[0], links[4], links[6], links[1], links[2], links[3], links[5]}));
   EXPECT_EQ(CheckMarks(app_), std::vector<bool>(7, false));
 }
 
@@ -260,8 +264,9 @@ TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved}));
-  const std::string exchange = FileReadBytes(tmp + L"\\~dfb8423.tmp").value_or("");
-  EXPECT_NE(exchange.find("err=client9"), std::string::npos) << exchange;
+  const std::string exchange =
+      FileReadBytes(WideFromUtf8(core::ExchangeFilePath(Utf8FromWide(tmp + L"\\")))).value_or("");
+  EXPECT_NE(exchange.find(std::string(core::kKeyResult) + "=client9"), std::string::npos) << exchange;
 }
 
 TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) {
@@ -275,7 +280,8 @@ TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) 
   ASSERT_TRUE(Confirm(app_));
   const std::wstring message = AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s);
   EXPECT_EQ(message.rfind(L"无法写入临时文件", 0), 0u) << Utf8FromWide(message);
-  EXPECT_NE(message.find(L"C:\\no-such-folder\\deeper\\~dfb8423.tmp"), std::wstring::npos) << Utf8FromWide(message);
+  EXPECT_NE(message.find(WideFromUtf8(core::ExchangeFilePath("C:\\no-such-folder\\deeper\\"))), std::wstring::npos)
+      << Utf8FromWide(message);
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Aborted, {ExchangeFileUnwritable}, 1));
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
   EXPECT_TRUE(RecordedWorkerCommandLines(app_).empty());

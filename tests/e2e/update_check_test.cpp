@@ -8,10 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "main/form.h"
 #include "support/maker_site.h"
-#include "support/standin_sites.h"
-#include "support/vorlek_app.h"
+#include "support/vorlek_test.h"
 
 namespace e2e {
 namespace {
@@ -45,17 +43,8 @@ std::wstring OpenBoxTexts(DWORD pid) {
   return texts;
 }
 
-class UpdateCheck : public testing::Test {
+class UpdateCheck : public VorlekTest {
  protected:
-  void SetUp() override {
-    KillHelperProcesses();
-    SitesReset();
-  }
-  void TearDown() override {
-    ProcessTerminate(app_.process);
-    KillHelperProcesses();
-    SitesReset();
-  }
   // Starts Vorlek without waiting for its window: the update question comes first. The real worker
   // is beside it, so no recorder log setting reaches the installer, which logs beside itself.
   void StartVorlek(const wchar_t* scratch) {
@@ -67,19 +56,15 @@ class UpdateCheck : public testing::Test {
   HWND WaitForForm() const {
     return WindowWait({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true}, 30s);
   }
-  VorlekApp app_;
 };
 
-// Version files that offer nothing: the window opens without any question.
+// Version files that offer nothing: the window opens without any question. Which files offer an
+// update is the ReadUpdateOffer table's matter (versions, rounding, missing fields and markers);
+// here the window has to reach that rule with the reply as fetched.
 TEST_F(UpdateCheck, NoQuestionUnlessANewerCompleteOfferIsMade) {
   const std::string address = MakerUrl("/files/" + kInstallerName);
   const std::string cases[] = {
-      Offer("1100", kOfferMessage, address),       // the running version
-      Offer("1100.4", kOfferMessage, address),     // rounds to it
-      Offer("1101", "", address),                  // no message
-      Offer("1101", kOfferMessage, ""),            // no address
-      "1101@" + kOfferMessage + "@" + address + "*",  // a marker missing
-      "*1101@" + kOfferMessage + "*",                 // too few fields
+      Offer("1100", kOfferMessage, address),  // the running version
       // A reply of 256 bytes or more is kept exactly as sent: blanks around it hide the markers.
       "  " + Offer("1101", std::string(300, 'x'), address) + "  ",
   };
@@ -129,10 +114,12 @@ TEST_F(UpdateCheck, AddressWithoutSlashOffersButDoesNothingAfterOk) {
 }
 
 // An offer may not name the program's own files, a device or anything but a plain "name.exe":
-// nothing is downloaded, nothing in the folder changes and the window opens after OK.
+// nothing is downloaded, nothing in the folder changes and the window opens after OK. The names
+// refused are the InstallerFileName table's (case, streams, other extensions, look-alikes); here
+// one own file and one device prove the window refuses before it downloads.
 TEST_F(UpdateCheck, OfferNamingOwnFilesOrDevicesIsRefused) {
   const std::string installer = *FileReadBytes(BuildPath(L"tests\\e2e\\installers\\good-sha256.exe"));
-  for (const std::string name : {"Sarvik.exe", "sarvik.EXE", "NUL.exe", "IsT.Dll", "a.exe:x"}) {
+  for (const std::string name : {"Sarvik.exe", "NUL.exe"}) {
     UploadMakerFile(name, installer);
     SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + name)));
     StartVorlek(L"update-names");

@@ -48,12 +48,15 @@ TEST(Bencode, AcceptsTheIntegerExtremes) {
   EXPECT_EQ(value.integer, 0);
 }
 
-struct MalformedCase {
+// An input a reader must refuse, with a reason; the label names the test case.
+struct RefusedCase {
   const char* label;
   std::string input;
 };
 
-class BencodeMalformed : public testing::TestWithParam<MalformedCase> {};
+std::string CaseLabel(const testing::TestParamInfo<RefusedCase>& info) { return info.param.label; }
+
+class BencodeMalformed : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(BencodeMalformed, IsRefusedWithAReason) {
   core::BencodeValue value;
@@ -64,25 +67,25 @@ TEST_P(BencodeMalformed, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BencodeMalformed,
-    testing::Values(MalformedCase{"empty", ""}, MalformedCase{"truncated_integer", "i12"},
-                    MalformedCase{"integer_without_digits", "ie"}, MalformedCase{"minus_only", "i-e"},
-                    MalformedCase{"leading_zero_integer", "i03e"}, MalformedCase{"negative_zero", "i-0e"},
-                    MalformedCase{"integer_overflow", "i9223372036854775808e"},
-                    MalformedCase{"integer_underflow", "i-9223372036854775809e"},
-                    MalformedCase{"plus_sign", "i+1e"}, MalformedCase{"string_too_long", "5:abc"},
-                    MalformedCase{"huge_string_length", "99999999999999999999999:a"},
-                    MalformedCase{"leading_zero_length", "03:abc"}, MalformedCase{"length_without_colon", "3abc"},
-                    MalformedCase{"unterminated_list", "li1e"}, MalformedCase{"unterminated_dict", "d1:ai1e"},
-                    MalformedCase{"dict_key_not_string", "di1ei2ee"},
-                    MalformedCase{"dict_key_without_value", "d1:ae"},
-                    MalformedCase{"unsorted_keys", "d1:bi1e1:ai2ee"},
-                    MalformedCase{"duplicate_keys", "d1:ai1e1:ai2ee"},
-                    MalformedCase{"unknown_type", "x"}, MalformedCase{"stray_end", "e"},
-                    MalformedCase{"trailing_garbage", "i1ei2e"}, MalformedCase{"trailing_newline", "de\n"},
-                    MalformedCase{"too_deep", std::string(core::kBencodeMaxDepth + 1, 'l') +
-                                                   std::string(core::kBencodeMaxDepth + 1, 'e')},
-                    MalformedCase{"hostile_depth", std::string(1000000, 'l')}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.label); });
+    testing::Values(RefusedCase{"empty", ""}, RefusedCase{"truncated_integer", "i12"},
+                    RefusedCase{"integer_without_digits", "ie"}, RefusedCase{"minus_only", "i-e"},
+                    RefusedCase{"leading_zero_integer", "i03e"}, RefusedCase{"negative_zero", "i-0e"},
+                    RefusedCase{"integer_overflow", "i9223372036854775808e"},
+                    RefusedCase{"integer_underflow", "i-9223372036854775809e"},
+                    RefusedCase{"plus_sign", "i+1e"}, RefusedCase{"string_too_long", "5:abc"},
+                    RefusedCase{"huge_string_length", "99999999999999999999999:a"},
+                    RefusedCase{"leading_zero_length", "03:abc"}, RefusedCase{"length_without_colon", "3abc"},
+                    RefusedCase{"unterminated_list", "li1e"}, RefusedCase{"unterminated_dict", "d1:ai1e"},
+                    RefusedCase{"dict_key_not_string", "di1ei2ee"},
+                    RefusedCase{"dict_key_without_value", "d1:ae"},
+                    RefusedCase{"unsorted_keys", "d1:bi1e1:ai2ee"},
+                    RefusedCase{"duplicate_keys", "d1:ai1e1:ai2ee"},
+                    RefusedCase{"unknown_type", "x"}, RefusedCase{"stray_end", "e"},
+                    RefusedCase{"trailing_garbage", "i1ei2e"}, RefusedCase{"trailing_newline", "de\n"},
+                    RefusedCase{"too_deep", std::string(core::kBencodeMaxDepth + 1, 'l') +
+                                                std::string(core::kBencodeMaxDepth + 1, 'e')},
+                    RefusedCase{"hostile_depth", std::string(1000000, 'l')}),
+    CaseLabel);
 
 TEST(BencodeInfoSpan, KeysAsWrittenTakeUnsortedAndDuplicateKeysAndTheFirstInfo) {
   struct Case {
@@ -259,12 +262,7 @@ TEST(BencodeFixtureFiles, EveryTruncationOfARealTorrentIsRefused) {
   }
 }
 
-struct SummaryCase {
-  const char* label;
-  std::string input;
-};
-
-class TorrentSummaryInvalid : public testing::TestWithParam<SummaryCase> {};
+class TorrentSummaryInvalid : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(TorrentSummaryInvalid, IsRefused) {
   core::TorrentSummary summary;
@@ -276,16 +274,16 @@ TEST_P(TorrentSummaryInvalid, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TorrentSummaryInvalid,
     testing::Values(
-        SummaryCase{"no_piece_length", "d4:infod6:lengthi1e4:name1:a6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        SummaryCase{"pieces_not_whole", "d4:infod6:lengthi1e4:name1:a12:piece lengthi1e6:pieces3:aaaee"},
-        SummaryCase{"negative_length",
+        RefusedCase{"no_piece_length", "d4:infod6:lengthi1e4:name1:a6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
+        RefusedCase{"pieces_not_whole", "d4:infod6:lengthi1e4:name1:a12:piece lengthi1e6:pieces3:aaaee"},
+        RefusedCase{"negative_length",
                     "d4:infod6:lengthi-1e4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        SummaryCase{"no_length_no_files", "d4:infod4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        SummaryCase{"empty_file_list",
+        RefusedCase{"no_length_no_files", "d4:infod4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
+        RefusedCase{"empty_file_list",
                     "d4:infod5:filesle4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        SummaryCase{"file_without_path",
+        RefusedCase{"file_without_path",
                     "d4:infod5:filesld6:lengthi1eee4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        SummaryCase{"empty_name", "d4:infod6:lengthi1e4:name0:12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"}),
-    [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.label); });
+        RefusedCase{"empty_name", "d4:infod6:lengthi1e4:name0:12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"}),
+    CaseLabel);
 
 }  // namespace

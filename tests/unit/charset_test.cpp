@@ -6,29 +6,32 @@
 namespace core {
 namespace {
 
+struct Case {
+  const char* text;
+  const char* expected;
+};
+
 TEST(Charset, Labels) {
-  EXPECT_EQ(CanonicalCharset("GB2312"), "gbk");
-  EXPECT_EQ(CanonicalCharset(" x-gbk "), "gbk");
-  EXPECT_EQ(CanonicalCharset("GBK"), "gbk");
-  EXPECT_EQ(CanonicalCharset("gb18030"), "gb18030");
-  EXPECT_EQ(CanonicalCharset("UTF8"), "utf-8");
-  EXPECT_EQ(CanonicalCharset("iso-8859-1"), "windows-1252");
-  EXPECT_EQ(CanonicalCharset("no-such-thing"), "");
+  const Case cases[] = {
+      {"GB2312", "gbk"},   {" x-gbk ", "gbk"},           {"GBK", "gbk"},           {"gb18030", "gb18030"},
+      {"UTF8", "utf-8"},   {"iso-8859-1", "windows-1252"}, {"no-such-thing", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CanonicalCharset(c.text), c.expected) << c.text;
 }
 
 TEST(Charset, ContentType) {
-  EXPECT_EQ(CharsetFromContentType("text/html; charset=GB2312"), "gbk");
-  EXPECT_EQ(CharsetFromContentType("text/html;CHARSET=\"utf-8\""), "utf-8");
-  EXPECT_EQ(CharsetFromContentType("text/html; q=1 ; charset = gb18030 "), "gb18030");
-  EXPECT_EQ(CharsetFromContentType("text/html"), "");
-  EXPECT_EQ(CharsetFromContentType("text/html; charset=bogus"), "");
+  const Case cases[] = {
+      {"text/html; charset=GB2312", "gbk"},
+      {"text/html;CHARSET=\"utf-8\"", "utf-8"},
+      {"text/html; q=1 ; charset = gb18030 ", "gb18030"},
+      {"text/html", ""},
+      {"text/html; charset=bogus", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CharsetFromContentType(c.text), c.expected) << c.text;
 }
 
 TEST(Charset, MetaPrescan) {
-  struct Case {
-    const char* bytes;
-    const char* expected;
-  } cases[] = {
+  const Case cases[] = {
       {"<meta charset=gbk>", "gbk"},
       {"<html><head><META CHARSET='gb2312'/>", "gbk"},
       {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">", "gbk"},
@@ -40,7 +43,7 @@ TEST(Charset, MetaPrescan) {
       {"<metax charset=gbk>", ""},
       {"<p>no meta at all</p>", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CharsetFromMetaPrescan(c.bytes), c.expected) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(CharsetFromMetaPrescan(c.text), c.expected) << c.text;
   std::string late(1100, ' ');
   late += "<meta charset=gbk>";
   EXPECT_EQ(CharsetFromMetaPrescan(late), "");  // only the first 1024 bytes count

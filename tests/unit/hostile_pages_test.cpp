@@ -51,6 +51,14 @@ class TakingVisitor : public ResultPageVisitor {
   std::size_t bytes = 0;
 };
 
+// What the reader takes from a page parsed at a result page's address.
+TakingVisitor ReadPage(std::string_view markup) {
+  const Document page = html::ParseDocument(markup, kPageUrl);
+  TakingVisitor visitor;
+  WalkResultPage(page, visitor);
+  return visitor;
+}
+
 struct HostilePage {
   const char* name;
   std::string page;
@@ -149,7 +157,7 @@ TEST(HostilePages, StrayEndTagsLeaveTheTreeAsWithoutThem) {
 // The reader finds an item's contents by index; these items exercise what the passes over the
 // contents define: the last labelled span holding a pill decides, markup counts descendants only.
 TEST(HostilePages, IndexedReadingKeepsThePassesResults) {
-  Document page = html::ParseDocument(
+  const TakingVisitor visitor = ReadPage(
       "<div class=search-item>"
       "<span>文件大小<b class='cpill yellow-pill'>A</b><span>文件大小</span></span>"
       "<span>文件大小<b class='cpill yellow-pill'>B</b><b class='cpill yellow-pill'>C</b></span>"
@@ -157,10 +165,7 @@ TEST(HostilePages, IndexedReadingKeepsThePassesResults) {
       "<span title='活跃热度'><b class='cpill yellow-pill'>E</b></span>"
       "<div class=item-title>first</div><div class=item-title>second</div>"
       "<a class=download href='magnet:?1'></a><a class=download href='magnet:?2'></a></div>"
-      "<div class=search-item><div class=item-title>dropped</div><b class=download></b></div>",
-      kPageUrl);
-  TakingVisitor visitor;
-  WalkResultPage(page, visitor);
+      "<div class=search-item><div class=item-title>dropped</div><b class=download></b></div>");
   ASSERT_EQ(visitor.rows.size(), 1u);
   EXPECT_EQ(visitor.rows[0].slots[kSlotFileSize], "C");
   EXPECT_EQ(visitor.rows[0].slots[kSlotDateAdded], "D");  // the label in a descendant's attribute
@@ -199,12 +204,9 @@ TEST(HostilePages, NoahsArkKeepsThreeEqualFormattingElements) {
 
 // A pager inside an item whose spans were serialised first: the pager still gets its own markup.
 TEST(HostilePages, PagerInsideAnItemGetsItsWholeMarkup) {
-  Document page = html::ParseDocument(
+  const TakingVisitor visitor = ReadPage(
       "<div class=search-item><div class=bottom-pager><span>2</span> <a href=\"/search/n\">3</a></div>"
-      "<span>收录时间<b class='cpill blue-pill'>D</b></span></div>",
-      kPageUrl);
-  TakingVisitor visitor;
-  WalkResultPage(page, visitor);
+      "<span>收录时间<b class='cpill blue-pill'>D</b></span></div>");
   ASSERT_EQ(visitor.rows.size(), 1u);
   EXPECT_EQ(visitor.rows[0].slots[kSlotDateAdded], "D");
   ASSERT_EQ(visitor.pagers.size(), 1u);

@@ -87,11 +87,23 @@ TEST(HtmlDom, TagNameIsUpperCaseForHtmlOnly) {
 
 struct HtmlCase {
   const char* markup;
-  const char* inner_html;
+  const char* expected;
 };
 
+// Parses each case's markup inside a div and checks what `read` gives for the element of that
+// id ("root": the div itself).
+template <typename Read>
+void ExpectEachReading(std::initializer_list<HtmlCase> cases, std::string_view id, Read read) {
+  for (const HtmlCase& c : cases) {
+    Document document = ParseDocument(std::string("<div id=root>") + c.markup + "</div>");
+    const Node* element = FindById(document, id);
+    ASSERT_NE(element, nullptr) << c.markup;
+    EXPECT_EQ(read(*element), c.expected) << c.markup;
+  }
+}
+
 TEST(HtmlDom, InnerHtmlFollowsTheSerialisationAlgorithm) {
-  const HtmlCase cases[] = {
+  ExpectEachReading({
       {"<b class=\"a&quot;b\">x</b>", "<b class=\"a&quot;b\">x</b>"},
       {"a&amp;b&lt;c&gt;d&nbsp;e", "a&amp;b&lt;c&gt;d&nbsp;e"},
       {"<a title='1 < 2 & \xC2\xA0'>t</a>", "<a title=\"1 &lt; 2 &amp; &nbsp;\">t</a>"},
@@ -102,15 +114,11 @@ TEST(HtmlDom, InnerHtmlFollowsTheSerialisationAlgorithm) {
       {"<svg><path xlink:href=u /></svg>", "<svg><path xlink:href=\"u\"></path></svg>"},
       {"<template><b>t</b></template>", "<template><b>t</b></template>"},
       {"<SPAN>2</SPAN>", "<span>2</span>"},
-  };
-  for (const HtmlCase& c : cases) {
-    Document document = ParseDocument(std::string("<div id=root>") + c.markup + "</div>");
-    EXPECT_EQ(InnerHtml(*FindById(document, "root")), c.inner_html) << c.markup;
-  }
+  }, "root", [](const Node& element) { return InnerHtml(element); });
 }
 
 TEST(HtmlDom, InnerText) {
-  const HtmlCase cases[] = {
+  ExpectEachReading({
       {"  Title <em>word</em>\n  more  ", "Title word more"},
       {"<h3><a href=x>Big <em>word</em> Collection</a></h3>", "Big word Collection"},
       {"<div>a</div> <div>b</div>", "a\nb"},
@@ -124,17 +132,13 @@ TEST(HtmlDom, InnerText) {
       {"a<span hidden>secret</span>b", "ab"},
       {"<b>1.2 GB</b>", "1.2 GB"},
       {"&nbsp;x&nbsp;", "\xC2\xA0x\xC2\xA0"},  // no-break spaces do not collapse
-  };
-  for (const HtmlCase& c : cases) {
-    Document document = ParseDocument(std::string("<div id=root>") + c.markup + "</div>");
-    EXPECT_EQ(InnerText(*FindById(document, "root")), c.inner_html) << c.markup;
-  }
+  }, "root", [](const Node& element) { return InnerText(element); });
 }
 
 // An inline element's blanks at its ends are kept where the rendered line keeps them: a trailing
 // one before more text on the line, a leading one after text that does not end in white space.
 TEST(HtmlDom, InnerTextOfAnInlineElementKeepsTheBlanksItsLineKeeps) {
-  const HtmlCase cases[] = {
+  ExpectEachReading({
       {"收录时间: <span id=t class='cpill blue-pill'> 2020-05-05 </span> <b>hot</b>", "2020-05-05 "},
       {"x<span id=t> a </span>y", " a "},
       {"<span id=t> a </span>", "a"},
@@ -143,11 +147,7 @@ TEST(HtmlDom, InnerTextOfAnInlineElementKeepsTheBlanksItsLineKeeps) {
       {"<span id=t>a </span><span hidden>h</span>  ", "a"},
       {"<span id=t>a </span><p>b</p>", "a"},
       {"<span id=t>a <div>b</div> </span>c", "a\nb"},
-  };
-  for (const HtmlCase& c : cases) {
-    Document document = ParseDocument(std::string("<div>") + c.markup + "</div>");
-    EXPECT_EQ(InnerText(*FindById(document, "t")), c.inner_html) << c.markup;
-  }
+  }, "t", [](const Node& element) { return InnerText(element); });
 }
 
 TEST(HtmlDom, BodyTextIsTheBodysInnerText) {

@@ -30,6 +30,10 @@ TEST(KeywordIsForbidden, Table) {
       {"ab", "*", false},
       {"Foo", "*foo", false},                   // the marker stays part of the first piece; case counts
       {"*foo", "*foo@bar", true},
+      {"x*测试词", "*测试词@abc", true},
+      {"测试词", "*测试词@abc", false},
+      {"测试词*", "abc@测试词*", true},         // ... and of the last piece at the other end
+      {"测试词", "abc@测试词*", false},
       {"FOO", "foo", false},
       {"输入关键词", kBuiltIn, false},
   };

@@ -86,6 +86,10 @@ TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
       // White space around a pasted link is invisible in the box; it is not part of the link.
       {"pasted with blanks", "  " + kLink + " ", "" + kLink.substr(3) + " ", kLink},
       {"pasted with tabs and line breaks", "\t\r\n" + kLink + "\r\n", kLink.substr(2) + "\r\n", kLink},
+      // As a single-line box holds a link pasted with blanks, tabs and a line break around it:
+      // the line break kept, or the text cut there.
+      {"pasted into a single-line box", " \t " + kLink + "\t \r\n", kLink.substr(2) + "\t \r\n", kLink},
+      {"pasted and cut at the line break", " \t " + kLink + "\t ", kLink.substr(2) + "\t ", kLink},
       {"pasted with ideographic spaces", "\xE3\x80\x80" + kLink + "\xE3\x80\x80",
        kLink.substr(4) + "\xE3\x80\x80", kLink},
       {"labelled link with a line break after it", "磁力链接：" + kLink + "\n", kLink + "\n", kLink},
@@ -179,7 +183,9 @@ TEST(MagnetLink, InfoBytesAreTakenAsWritten) {
   for (const Case& c : cases) {
     const std::optional<std::string_view> bytes = TorrentInfoBytes(c.torrent);
     ASSERT_EQ(bytes.has_value(), c.infoBytes.has_value()) << c.name;
-    if (bytes) EXPECT_EQ(*bytes, *c.infoBytes) << c.name;
+    if (bytes) {
+      EXPECT_EQ(*bytes, *c.infoBytes) << c.name;
+    }
   }
   // A fixture whose info dictionary lacks its name: it decodes, and the hash is left to judge it.
   EXPECT_TRUE(TorrentInfoBytes(ReadFixture("corrupt.torrent")).has_value());

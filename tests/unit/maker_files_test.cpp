@@ -31,6 +31,7 @@ TEST(ReadUpdateOffer, Table) {
       {"1101@m@http://h/s.exe*", false, "", ""},                      // both markers needed
       {"*1101@m@http://h/s.exe", false, "", ""},
       {"*1101@m*", false, "", ""},                                    // too few fields
+      {"  *1101@m@http://h/s.exe*  ", false, "", ""},                 // blanks outside the markers
       {"*", false, "", ""},
       {"**", false, "", ""},
       {"", false, "", ""},
@@ -56,7 +57,10 @@ TEST(AcceptBlacklist, Table) {
       {"*a@b", "*a@b"},  // one marker is enough, and it stays
       {"a@b*", "a@b*"},
       {"*", "*"},
+      {"*测试词@abc", "*测试词@abc"},
+      {"abc@测试词*", "abc@测试词*"},
       {"a@b", builtIn},
+      {"abc@测试词", builtIn},
       {"", builtIn},
       {"<html>404</html>", builtIn},
   };
@@ -108,10 +112,10 @@ TEST(InstallerFileName, Table) {
       {"http://h/sarvik.EXE", nullptr},
       {"http://h/Vorlek.exe", nullptr},
       {"http://h/VORLEK.exe", nullptr},
-      // Look-alikes: long s, Cyrillic e, full-width S.
-      {"http://h/\xC5\xBFarvik.exe", nullptr},
+      // Look-alikes: long s, Cyrillic e, full-width S (split where a letter would extend the escape).
+      {"http://h/\xC5\xBF" "arvik.exe", nullptr},
       {"http://h/Vorl\xD0\xB5k.exe", nullptr},
-      {"http://h/\xEF\xBC\xB3arvik.exe", nullptr},
+      {"http://h/\xEF\xBC\xB3" "arvik.exe", nullptr},
       // Devices, with any extension, case and trailing blanks; COM with a superscript digit.
       {"http://h/CON", nullptr},
       {"http://h/NUL.exe", nullptr},

@@ -101,6 +101,47 @@ TEST(ResultPageReader, MalformedPage) {
   EXPECT_TRUE(visitor.events.size() == 3u);
 }
 
+// The torrent site stand-in's sloppy variant of a page: unquoted and single-quoted attributes,
+// upper-case tags, misnested formatting in the title, list items left open, stray table tags and an
+// unclosed paragraph in the item's bar, bare "&" in the footer. It reads to the clean page's rows
+// and pager, as in a browser.
+TEST(ResultPageReader, SloppyMarkupReadsLikeTheCleanPage) {
+  const std::string clean =
+      "<div class=\"search-item\">\n"
+      "<div class=\"item-title\"><h3><a href=\"/bt/detail/ab12\" target=\"_blank\">Big <em>word</em> 合集</a></h3></div>\n"
+      "<div class=\"item-list\"><ul><li>a.mkv 1.2 GB</li><li>……</li></ul></div>\n"
+      "<div class=\"item-bar\"><span>文件大小：<b class=\"cpill yellow-pill\">1.2 GB</b></span> "
+      "<span>收录时间：<b class=\"cpill blue-pill\">2024-01-02</b></span> "
+      "<span>活跃热度：<b class=\"cpill yellow-pill\">123</b></span>\n"
+      "<a class=\"download\" href=\"magnet:?xt=urn:btih:ab12\">磁力链接</a> "
+      "<a class=\"download\" href=\"thunder://QUFt\">迅雷下载</a>\n</div>\n</div>\n"
+      "<div class=\"bottom-pager\"><a href=\"/search/word-first-asc-1\">1</a> <span>2</span> "
+      "<a href=\"/search/word-first-asc-3\">3</a> <a href=\"/search/word-first-asc-3\">下一页</a></div>\n"
+      "<div class=\"footer\">&copy; 2024 BT磁力搜索 本站不存储任何资源，仅提供索引</div>";
+  const std::string sloppy =
+      "<div class=search-item>\n"
+      "<DIV class='item-title'><H3><a href=/bt/detail/ab12 target=_blank><b>Big wo<i></b>rd 合集</i></a></h3></div>\n"
+      "<div class=\"item-list\"><ul><li>a.mkv 1.2 GB\n<li>……\n</ul></div>\n"
+      "<div class=\"item-bar\"></td><p><span>文件大小：<b class=\"cpill yellow-pill\">1.2 GB</b></span> "
+      "<td><span>收录时间：<b class='cpill blue-pill'>2024-01-02</b></span> </tr>"
+      "<span>活跃热度：<B class=\"cpill yellow-pill\">123</B></span>\n"
+      "<a class=download href=magnet:?xt=urn:btih:ab12>磁力链接</a> "
+      "<a class=\"download\" href=\"thunder://QUFt\">迅雷下载</a>\n</div>\n</div>\n"
+      "<div class=\"bottom-pager\"><a href='/search/word-first-asc-1'>1</a> <SPAN>2</SPAN> "
+      "<a href='/search/word-first-asc-3'>3</a> <a href='/search/word-first-asc-3'>下一页</a></div>\n"
+      "<div class=\"footer\">&copy 2024 BT磁力搜索 &nbsp 本站不存储任何资源 & 仅提供索引</div>";
+  RecordingVisitor fromClean, fromSloppy;
+  WalkResultPage(html::ParseDocument(clean, kPageUrl), fromClean);
+  WalkResultPage(html::ParseDocument(sloppy, kPageUrl), fromSloppy);
+  ASSERT_EQ(fromClean.rows.size(), 1u);
+  EXPECT_EQ(fromClean.rows[0], Row("Big word 合集", "1.2 GB", "magnet:?xt=urn:btih:ab12", "thunder://QUFt",
+                                   "2024-01-02", "123"));
+  EXPECT_EQ(fromClean.decision, (PagerDecision{PagerDecision::Kind::kNavigate, "/search/word-first-asc-3"}));
+  EXPECT_EQ(fromSloppy.rows, fromClean.rows);
+  EXPECT_EQ(fromSloppy.events, fromClean.events);
+  EXPECT_EQ(fromSloppy.decision, fromClean.decision);
+}
+
 TEST(ResultPageReader, VisitorCanStopTheWalkAtARow) {
   html::Document page = LoadPage("middle_page.html");
   struct StopAfterFirst : ResultPageVisitor {

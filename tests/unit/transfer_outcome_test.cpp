@@ -27,6 +27,7 @@ TEST(OutcomeOfResult, OnlyExactProtocolValuesCount) {
       {"client6", RowOutcome::QuotaReached, true, true},
       {"", RowOutcome::NoAnswer, true, false},
       {"Client9", RowOutcome::UnknownAnswer, true, false},
+      {"Client6", RowOutcome::UnknownAnswer, true, false},  // a stop only as written
       {"client90", RowOutcome::UnknownAnswer, true, false},
       {"client", RowOutcome::UnknownAnswer, true, false},
       {"exit", RowOutcome::UnknownAnswer, true, false},

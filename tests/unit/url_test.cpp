@@ -41,7 +41,7 @@ TEST(Url, Resolve) {
       {"http://h/", "http://[::1]/x", "http://[::1]/x"},
       {"http://h/", "http://[::1/x", std::nullopt},
       {"http://h/", "http://[::g]/x", std::nullopt},
-      {"http://h/", "http://a\x01b/x", std::nullopt},
+      {"http://h/", "http://a\x01" "b/x", std::nullopt},
       {"http://h/", "http://a\x7F/x", std::nullopt},
       // File addresses: two slashes open a host that may be empty; the path keeps its own slashes.
       {"http://h/", "file:////x", "file:////x"},

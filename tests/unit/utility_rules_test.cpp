@@ -52,11 +52,10 @@ TEST(RandomInt, StaysWithinOneToTenAndReachesBothEnds) {
 }
 
 TEST(TrimSpaces, RemovesOnlySpacesAtBothEnds) {
-  EXPECT_EQ(TrimSpaces("  12  "), "12");
-  EXPECT_EQ(TrimSpaces("   "), "");
-  EXPECT_EQ(TrimSpaces(""), "");
-  EXPECT_EQ(TrimSpaces(" a b "), "a b");
-  EXPECT_EQ(TrimSpaces("\tx\n"), "\tx\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"  12  ", "12"}, {"   ", ""}, {"", ""}, {" a b ", "a b"}, {"\tx\n", "\tx\n"},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimSpaces(text), trimmed) << text;
 }
 
 TEST(SplitAt, KeepsEmptyFields) {

@@ -200,6 +200,14 @@ class StandinSites : public testing::Test {
   static Reply Torrent(const std::string& target) { return RawRequest(server_->torrent_port(), target); }
   static Reply Maker(const std::string& target) { return RawRequest(server_->maker_port(), target); }
   static Reply Control(const std::string& target) { return RawRequest(server_->torrent_port(), target); }
+  // What a held or trickling reply has sent after 300 ms, when the request is given up.
+  static Reply FirstBytes(int port, const std::string& target) {
+    return RawRequest(port, target, "GET", "", std::chrono::milliseconds(300));
+  }
+  // The site broke the connection off before sending a byte.
+  static bool ResetWithoutAByte(const Reply& reply) { return reply.reset && reply.bytes.empty(); }
+  // The site held the connection without sending a byte.
+  static bool HeldWithoutAByte(const Reply& reply) { return reply.timed_out && reply.bytes.empty(); }
   static int64_t RequestCountOf(const std::string& path) {
     return std::stoll(Control("/_control/count?path=" + sites::PercentEncode(path)).body());
   }
@@ -332,17 +340,13 @@ TEST_F(StandinSites, ConversionKnobs) {
   ASSERT_EQ(Control("/_control/set?torrent_file=404").status(), 200);
   EXPECT_EQ(Maker(path).status(), 404);
   ASSERT_EQ(Control("/_control/set?torrent_file=reset").status(), 200);
-  const Reply reset = Maker(path);
-  EXPECT_TRUE(reset.reset);
-  EXPECT_EQ(reset.bytes, "");
+  EXPECT_TRUE(ResetWithoutAByte(Maker(path)));
 
   ASSERT_EQ(Control("/_control/set?downclient=fail").status(), 200);
   EXPECT_EQ(Maker(service).body().find("http://"), std::string::npos);
 
   ASSERT_EQ(Control("/_control/set?downclient=hang").status(), 200);
-  const Reply hung = RawRequest(server_->maker_port(), service, "GET", "", std::chrono::milliseconds(300));
-  EXPECT_TRUE(hung.timed_out);
-  EXPECT_EQ(hung.bytes, "");
+  EXPECT_TRUE(HeldWithoutAByte(FirstBytes(server_->maker_port(), service)));
 }
 
 TEST_F(StandinSites, StatisticsHitsAreCountedAndCleared) {
@@ -442,12 +446,9 @@ TEST_F(StandinSites, GbkPages) {
 TEST_F(StandinSites, ResetAndStalledPages) {
   ASSERT_EQ(Control("/_control/set?reset_page=2&stall_page=3&page_size=10").status(), 200);
   EXPECT_EQ(Torrent("/bt/search/pagetest-first-asc-1").status(), 200);
-  const Reply reset = Torrent("/bt/search/pagetest-first-asc-2");
-  EXPECT_TRUE(reset.reset);
-  EXPECT_EQ(reset.bytes, "");
+  EXPECT_TRUE(ResetWithoutAByte(Torrent("/bt/search/pagetest-first-asc-2")));
 
-  const Reply stalled =
-      RawRequest(server_->torrent_port(), "/bt/search/pagetest-first-asc-3", "GET", "", std::chrono::milliseconds(300));
+  const Reply stalled = FirstBytes(server_->torrent_port(), "/bt/search/pagetest-first-asc-3");
   EXPECT_TRUE(stalled.timed_out);
   EXPECT_EQ(stalled.status(), 200);
   EXPECT_LT(stalled.body().size(), static_cast<size_t>(std::stoul(stalled.header("Content-Length"))));
@@ -459,11 +460,9 @@ TEST_F(StandinSites, ResetAndStalledPages) {
 TEST_F(StandinSites, MakerTextsResetHangOrTrickle) {
   ASSERT_EQ(Control("/_control/black?body=*ab*").status(), 200);
   ASSERT_EQ(Control("/_control/set?ver_mode=reset&black_mode=trickle").status(), 200);
-  const Reply reset = Maker("/mirtel/ver.txt");
-  EXPECT_TRUE(reset.reset);
-  EXPECT_EQ(reset.bytes, "");
+  EXPECT_TRUE(ResetWithoutAByte(Maker("/mirtel/ver.txt")));
 
-  const Reply early = RawRequest(server_->maker_port(), "/mirtel/black.txt", "GET", "", std::chrono::milliseconds(300));
+  const Reply early = FirstBytes(server_->maker_port(), "/mirtel/black.txt");
   EXPECT_TRUE(early.timed_out);
   EXPECT_EQ(early.header("Content-Length"), "4");
   EXPECT_EQ(early.body(), "*");
@@ -473,9 +472,7 @@ TEST_F(StandinSites, MakerTextsResetHangOrTrickle) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 
   ASSERT_EQ(Control("/_control/set?ver_mode=hang").status(), 200);
-  const Reply hung = RawRequest(server_->maker_port(), "/mirtel/ver.txt", "GET", "", std::chrono::milliseconds(300));
-  EXPECT_TRUE(hung.timed_out);
-  EXPECT_EQ(hung.bytes, "");
+  EXPECT_TRUE(HeldWithoutAByte(FirstBytes(server_->maker_port(), "/mirtel/ver.txt")));
   EXPECT_EQ(Control("/_control/set?ver_mode=sideways").status(), 400);
 }
 

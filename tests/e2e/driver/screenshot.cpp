@@ -51,6 +51,10 @@ public:
 
     explicit operator bool() const { return previous_ != nullptr && bits_ != nullptr; }
     HDC Dc() const { return dc_; }
+    void Fill(uint32_t pixel) {
+        auto* pixels = static_cast<uint32_t*>(bits_);
+        std::fill(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_), pixel);
+    }
     Image ToImage() const {
         GdiFlush();
         Image image{width_, height_, {}};
@@ -80,17 +84,24 @@ std::optional<Image> CaptureScreenRect(const RECT& rect) {
 
 }  // namespace
 
-std::optional<Image> CaptureWindow(HWND hwnd) {
+std::optional<Image> PrintWindowOnto(HWND hwnd, uint32_t background) {
     const RECT rect = HwndScreenRect(hwnd);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return std::nullopt;
     ScreenDc screen;
     DibCanvas canvas(screen.Get(), width, height);
-    if (!canvas || !PrintWindow(hwnd, canvas.Dc(), 0)) return std::nullopt;
-    Image image = canvas.ToImage();
+    if (!canvas) return std::nullopt;
+    canvas.Fill(background);
+    if (!PrintWindow(hwnd, canvas.Dc(), 0)) return std::nullopt;
+    return canvas.ToImage();
+}
+
+std::optional<Image> CaptureWindow(HWND hwnd) {
+    std::optional<Image> image = PrintWindowOnto(hwnd, 0);
+    if (!image) return std::nullopt;
     // Wine's PrintWindow hands our DC to the window's own process, where it means nothing: a
     // foreign window comes back untouched (black). What the screen shows is the next best thing.
-    const bool untouched = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p == 0; });
+    const bool untouched = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return p == 0; });
     if (!untouched || HwndGetProcessId(hwnd) == GetCurrentProcessId()) return image;
     WindowActivate(hwnd);
     // Have it painted now: a window that has only just been shown may not have painted yet.

@@ -15,6 +15,9 @@ namespace e2e {
 // frame included, independent of what covers it on the screen. Under Wine PrintWindow only works
 // on the caller's own windows; another process's window is taken from the screen instead.
 std::optional<Image> CaptureWindow(HWND hwnd);
+// PrintWindow alone, onto a canvas filled with `background` (0x00RRGGBB) first, so that a window
+// that paints nothing can be told apart; nothing when the window has no area or PrintWindow fails.
+std::optional<Image> PrintWindowOnto(HWND hwnd, uint32_t background);
 // What the screen shows in the window's rectangle (BitBlt from the screen DC).
 std::optional<Image> CaptureWindowFromScreen(HWND hwnd);
 std::optional<Image> CaptureScreen();

@@ -75,6 +75,12 @@ std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout) {
   return AnswerBox(L"Vorlek", IDOK, app.process.Pid(), timeout);
 }
 
+std::vector<std::string> JournalLines(const std::vector<std::wstring>& links) {
+  std::vector<std::string> lines;
+  for (const std::wstring& link : links) lines.push_back(Utf8FromWide(link));
+  return lines;
+}
+
 std::vector<bool> CheckMarks(const VorlekApp& app) {
   std::vector<bool> marks;
   for (int row = 0, rows = LvRowCount(app.ListView()); row < rows; ++row) marks.push_back(LvIsChecked(app.ListView(), row));

@@ -40,6 +40,8 @@ std::wstring AnswerBox(const wchar_t* title, int answer, DWORD pid = 0, millisec
 std::wstring ExpectedSummary(core::RunEnd end, const std::vector<core::RowOutcome>& outcomes, int notReached = 0);
 // Answers the run's summary box (the last box of a run) and returns its text.
 std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout = 20s);
+// The lines the client's journal holds once these links are saved, in the same order.
+std::vector<std::string> JournalLines(const std::vector<std::wstring>& links);
 // The list's check marks, row by row.
 std::vector<bool> CheckMarks(const VorlekApp& app);
 

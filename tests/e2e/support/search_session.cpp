@@ -11,7 +11,8 @@ namespace e2e {
 
 namespace {
 
-// Percent-encodes every byte outside the unreserved characters, for a control API query value.
+// Percent-encodes every byte outside the unreserved characters, for a control API query value:
+// the harness's own, so a fault in the encoder under test cannot hide in the count it asks for.
 std::string QueryEscape(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
