@@ -261,14 +261,15 @@ void Tokenizer::EmitCurrentTag() {
 
 void Tokenizer::RunState() {
   switch (state_) {
-    case TokenizerState::kData: return TextState<'<', '&'>(TokenizerState::kTagOpen, false);
+    case TokenizerState::kData: return TextState<'<', '&', TokenizerState::kTagOpen, false>();
     case TokenizerState::kRcdata:
-      return TextState<'<', '&'>(TokenizerState::kRcdataLessThanSign, true);
+      return TextState<'<', '&', TokenizerState::kRcdataLessThanSign, true>();
     case TokenizerState::kRawtext:
-      return TextState<'<', '<'>(TokenizerState::kRawtextLessThanSign, true);
+      return TextState<'<', '<', TokenizerState::kRawtextLessThanSign, true>();
     case TokenizerState::kScriptData:
-      return TextState<'<', '<'>(TokenizerState::kScriptDataLessThanSign, true);
-    case TokenizerState::kPlaintext: return TextState<'\0', '\0'>(TokenizerState::kPlaintext, true);
+      return TextState<'<', '<', TokenizerState::kScriptDataLessThanSign, true>();
+    case TokenizerState::kPlaintext:
+      return TextState<'\0', '\0', TokenizerState::kPlaintext, true>();
     case TokenizerState::kTagOpen: return TagOpenState();
     case TokenizerState::kEndTagOpen: return EndTagOpenState();
     case TokenizerState::kTagName: return TagNameState();
@@ -412,15 +413,16 @@ void Tokenizer::EmitEndOfFile() {
 // Data, RCDATA, RAWTEXT, script data and PLAINTEXT differ only in the bytes that end a run of
 // text: '<' (not in PLAINTEXT), '&' where character references count (data and RCDATA), and NUL,
 // which the data state passes on (the tree builder drops or replaces it) and the others replace.
-template <char kLessThanSign, char kAmpersand>
-void Tokenizer::TextState(TokenizerState less_than_sign_state, bool replace_nul) {
+// All of that is known at compile time: the data state is where most of a page is read.
+template <char kLessThanSign, char kAmpersand, TokenizerState kLessThanSignState, bool kReplaceNul>
+void Tokenizer::TextState() {
   Size start = pos_;
   pos_ = ScanText<kLessThanSign, kAmpersand>(input_, pos_);
   if (pos_ > start) EmitInput(start, pos_);
   if (AtEnd()) return EmitEndOfFile();
   char c = input_[pos_++];
   if (c == '\0') {
-    if (replace_nul) {
+    if constexpr (kReplaceNul) {
       EmitText(kReplacement);
     } else {
       EmitInput(pos_ - 1, pos_);
@@ -428,7 +430,7 @@ void Tokenizer::TextState(TokenizerState less_than_sign_state, bool replace_nul)
   } else if (kAmpersand == '&' && c == '&') {
     ConsumeCharacterReference(false);
   } else {
-    state_ = less_than_sign_state;
+    state_ = kLessThanSignState;
   }
 }
 

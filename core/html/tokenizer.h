@@ -120,8 +120,8 @@ class Tokenizer {
   void EmitEndOfFile();
 
   // States that share their shape take what differs as arguments (RunState maps each state).
-  template <char kLessThanSign, char kAmpersand>
-  void TextState(TokenizerState less_than_sign_state, bool replace_nul);
+  template <char kLessThanSign, char kAmpersand, TokenizerState kLessThanSignState, bool kReplaceNul>
+  void TextState();
   void TagOpenState();
   void EndTagOpenState();
   void TagNameState();
