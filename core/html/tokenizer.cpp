@@ -242,6 +242,7 @@ bool Tokenizer::InsertAttributeName(Size slot) {
 }
 
 void Tokenizer::EmitCurrentTag() {
+  state_ = TokenizerState::kData;
   if (attribute_dropped_) {
     --attribute_count_;
     attribute_dropped_ = false;
@@ -260,11 +261,15 @@ void Tokenizer::EmitCurrentTag() {
 
 void Tokenizer::RunState() {
   switch (state_) {
-    case TokenizerState::kData: return DataState();
-    case TokenizerState::kRcdata: return RcdataState();
-    case TokenizerState::kRawtext: return RawtextState();
-    case TokenizerState::kScriptData: return ScriptDataState();
-    case TokenizerState::kPlaintext: return PlaintextState();
+    case TokenizerState::kData: return TextState<'<', '&', TokenizerState::kTagOpen, false>();
+    case TokenizerState::kRcdata:
+      return TextState<'<', '&', TokenizerState::kRcdataLessThanSign, true>();
+    case TokenizerState::kRawtext:
+      return TextState<'<', '<', TokenizerState::kRawtextLessThanSign, true>();
+    case TokenizerState::kScriptData:
+      return TextState<'<', '<', TokenizerState::kScriptDataLessThanSign, true>();
+    case TokenizerState::kPlaintext:
+      return TextState<'\0', '\0', TokenizerState::kPlaintext, true>();
     case TokenizerState::kTagOpen: return TagOpenState();
     case TokenizerState::kEndTagOpen: return EndTagOpenState();
     case TokenizerState::kTagName: return TagNameState();
@@ -272,21 +277,23 @@ void Tokenizer::RunState() {
     case TokenizerState::kRawtextLessThanSign: return RawLessThanSignState(TokenizerState::kRawtext);
     case TokenizerState::kScriptDataLessThanSign:
       return RawLessThanSignState(TokenizerState::kScriptData);
-    case TokenizerState::kScriptDataEscapeStart: return ScriptDataEscapeStartState();
-    case TokenizerState::kScriptDataEscapeStartDash: return ScriptDataEscapeStartDashState();
-    case TokenizerState::kScriptDataEscaped: return ScriptDataEscapedState();
-    case TokenizerState::kScriptDataEscapedDash: return ScriptDataEscapedDashState();
-    case TokenizerState::kScriptDataEscapedDashDash: return ScriptDataEscapedDashDashState();
+    case TokenizerState::kScriptDataEscapeStart:
+      return EmitIfNext('-', TokenizerState::kScriptDataEscapeStartDash, TokenizerState::kScriptData);
+    case TokenizerState::kScriptDataEscapeStartDash:
+      return EmitIfNext('-', TokenizerState::kScriptDataEscapedDashDash, TokenizerState::kScriptData);
+    case TokenizerState::kScriptDataEscaped: return ScriptDataEscapedState(false);
+    case TokenizerState::kScriptDataEscapedDash: return ScriptDataEscapedDashState(false, 1);
+    case TokenizerState::kScriptDataEscapedDashDash: return ScriptDataEscapedDashState(false, 2);
     case TokenizerState::kScriptDataEscapedLessThanSign:
       return ScriptDataEscapedLessThanSignState();
-    case TokenizerState::kScriptDataDoubleEscapeStart: return ScriptDataDoubleEscapeStartState();
-    case TokenizerState::kScriptDataDoubleEscaped: return ScriptDataDoubleEscapedState();
-    case TokenizerState::kScriptDataDoubleEscapedDash: return ScriptDataDoubleEscapedDashState();
-    case TokenizerState::kScriptDataDoubleEscapedDashDash:
-      return ScriptDataDoubleEscapedDashDashState();
+    case TokenizerState::kScriptDataDoubleEscapeStart: return ScriptDataDoubleEscapeSwitchState(false);
+    case TokenizerState::kScriptDataDoubleEscaped: return ScriptDataEscapedState(true);
+    case TokenizerState::kScriptDataDoubleEscapedDash: return ScriptDataEscapedDashState(true, 1);
+    case TokenizerState::kScriptDataDoubleEscapedDashDash: return ScriptDataEscapedDashState(true, 2);
     case TokenizerState::kScriptDataDoubleEscapedLessThanSign:
-      return ScriptDataDoubleEscapedLessThanSignState();
-    case TokenizerState::kScriptDataDoubleEscapeEnd: return ScriptDataDoubleEscapeEndState();
+      return EmitIfNext('/', TokenizerState::kScriptDataDoubleEscapeEnd,
+                        TokenizerState::kScriptDataDoubleEscaped);
+    case TokenizerState::kScriptDataDoubleEscapeEnd: return ScriptDataDoubleEscapeSwitchState(true);
     case TokenizerState::kBeforeAttributeName: return BeforeAttributeNameState();
     case TokenizerState::kAttributeName: return AttributeNameState();
     case TokenizerState::kAfterAttributeName: return AfterAttributeNameState();
@@ -298,36 +305,45 @@ void Tokenizer::RunState() {
     case TokenizerState::kSelfClosingStartTag: return SelfClosingStartTagState();
     case TokenizerState::kBogusComment: return BogusCommentState();
     case TokenizerState::kMarkupDeclarationOpen: return MarkupDeclarationOpenState();
-    case TokenizerState::kCommentStart: return CommentStartState();
-    case TokenizerState::kCommentStartDash: return CommentStartDashState();
+    case TokenizerState::kCommentStart: return CommentStartState(0);
+    case TokenizerState::kCommentStartDash: return CommentStartState(1);
     case TokenizerState::kComment: return CommentState();
     case TokenizerState::kCommentLessThanSign: return CommentLessThanSignState();
-    case TokenizerState::kCommentLessThanSignBang: return CommentLessThanSignBangState();
-    case TokenizerState::kCommentLessThanSignBangDash: return CommentLessThanSignBangDashState();
+    case TokenizerState::kCommentLessThanSignBang:
+      ConsumeIfNext('-', TokenizerState::kCommentLessThanSignBangDash, TokenizerState::kComment);
+      return;
+    case TokenizerState::kCommentLessThanSignBangDash:
+      ConsumeIfNext('-', TokenizerState::kCommentLessThanSignBangDashDash,
+                    TokenizerState::kCommentEndDash);
+      return;
     case TokenizerState::kCommentLessThanSignBangDashDash:
-      return CommentLessThanSignBangDashDashState();
+      // "<!--" nested in a comment is an error but changes nothing: on to the comment end.
+      state_ = TokenizerState::kCommentEnd;
+      return;
     case TokenizerState::kCommentEndDash: return CommentEndDashState();
-    case TokenizerState::kCommentEnd: return CommentEndState();
-    case TokenizerState::kCommentEndBang: return CommentEndBangState();
+    case TokenizerState::kCommentEnd: return CommentEndState(false);
+    case TokenizerState::kCommentEndBang: return CommentEndState(true);
     case TokenizerState::kDoctype: return DoctypeState();
     case TokenizerState::kBeforeDoctypeName: return BeforeDoctypeNameState();
     case TokenizerState::kDoctypeName: return DoctypeNameState();
     case TokenizerState::kAfterDoctypeName: return AfterDoctypeNameState();
-    case TokenizerState::kAfterDoctypePublicKeyword: return AfterDoctypePublicKeywordState();
-    case TokenizerState::kBeforeDoctypePublicIdentifier: return BeforeDoctypePublicIdentifierState();
+    case TokenizerState::kAfterDoctypePublicKeyword:
+    case TokenizerState::kBeforeDoctypePublicIdentifier:
+      return BeforeDoctypeIdentifierState(false, false);
     case TokenizerState::kDoctypePublicIdentifierDoubleQuoted:
-      return DoctypePublicIdentifierQuotedState('"');
+      return DoctypeIdentifierQuotedState(false, '"');
     case TokenizerState::kDoctypePublicIdentifierSingleQuoted:
-      return DoctypePublicIdentifierQuotedState('\'');
-    case TokenizerState::kAfterDoctypePublicIdentifier: return AfterDoctypePublicIdentifierState();
+      return DoctypeIdentifierQuotedState(false, '\'');
+    case TokenizerState::kAfterDoctypePublicIdentifier:
     case TokenizerState::kBetweenDoctypePublicAndSystemIdentifiers:
-      return BetweenDoctypePublicAndSystemIdentifiersState();
-    case TokenizerState::kAfterDoctypeSystemKeyword: return AfterDoctypeSystemKeywordState();
-    case TokenizerState::kBeforeDoctypeSystemIdentifier: return BeforeDoctypeSystemIdentifierState();
+      return BeforeDoctypeIdentifierState(true, true);
+    case TokenizerState::kAfterDoctypeSystemKeyword:
+    case TokenizerState::kBeforeDoctypeSystemIdentifier:
+      return BeforeDoctypeIdentifierState(true, false);
     case TokenizerState::kDoctypeSystemIdentifierDoubleQuoted:
-      return DoctypeSystemIdentifierQuotedState('"');
+      return DoctypeIdentifierQuotedState(true, '"');
     case TokenizerState::kDoctypeSystemIdentifierSingleQuoted:
-      return DoctypeSystemIdentifierQuotedState('\'');
+      return DoctypeIdentifierQuotedState(true, '\'');
     case TokenizerState::kAfterDoctypeSystemIdentifier: return AfterDoctypeSystemIdentifierState();
     case TokenizerState::kBogusDoctype: return BogusDoctypeState();
     case TokenizerState::kCdataSection: return CdataSectionState();
@@ -368,69 +384,53 @@ std::size_t ScanText(std::string_view in, std::size_t pos) {
 
 }  // namespace
 
-void Tokenizer::DataState() {
-  Size start = pos_;
-  pos_ = ScanText<'<', '&'>(input_, pos_);
-  if (pos_ > start) EmitInput(start, pos_);
-  if (AtEnd()) {
-    current_.type = TokenType::kEndOfFile;
-    token_ready_ = true;
-    eof_emitted_ = true;
-    return;
-  }
-  char c = input_[pos_++];
-  if (c == '&') {
-    ConsumeCharacterReference(false);
-  } else if (c == '<') {
-    state_ = TokenizerState::kTagOpen;
+void Tokenizer::AppendNameCharacter(std::string& name, char c) {
+  if (c == '\0') {
+    name.append(kReplacement);
   } else {
-    EmitInput(pos_ - 1, pos_);  // NUL reaches the tree builder, which drops or replaces it
+    name.push_back(ToAsciiLower(c));
   }
 }
 
-// RAWTEXT, script data and PLAINTEXT differ only in the byte that leaves the text; in all of
-// them a NUL becomes U+FFFD and '&' is plain text.
-#define VORLEK_TEXT_STATE(Function, Stop, OnStop)        \
-  void Tokenizer::Function() {                          \
-    Size start = pos_;                                  \
-    pos_ = ScanText<Stop, Stop>(input_, pos_);          \
-    if (pos_ > start) EmitInput(start, pos_);           \
-    if (AtEnd()) {                                      \
-      current_.type = TokenType::kEndOfFile;            \
-      token_ready_ = true;                              \
-      eof_emitted_ = true;                              \
-      return;                                           \
-    }                                                   \
-    char c = input_[pos_++];                            \
-    if (c == '\0') {                                    \
-      EmitText(kReplacement);                           \
-    } else {                                            \
-      OnStop;                                           \
-    }                                                   \
-  }
-
-VORLEK_TEXT_STATE(RawtextState, '<', state_ = TokenizerState::kRawtextLessThanSign)
-VORLEK_TEXT_STATE(ScriptDataState, '<', state_ = TokenizerState::kScriptDataLessThanSign)
-VORLEK_TEXT_STATE(PlaintextState, '\0', (void)c)
-#undef VORLEK_TEXT_STATE
-
-void Tokenizer::RcdataState() {
-  Size start = pos_;
-  pos_ = ScanText<'<', '&'>(input_, pos_);
-  if (pos_ > start) EmitInput(start, pos_);
-  if (AtEnd()) {
-    current_.type = TokenType::kEndOfFile;
-    token_ready_ = true;
-    eof_emitted_ = true;
-    return;
-  }
-  char c = input_[pos_++];
-  if (c == '&') {
-    ConsumeCharacterReference(false);
-  } else if (c == '<') {
-    state_ = TokenizerState::kRcdataLessThanSign;
+void Tokenizer::AppendValueCharacter(std::string& value, char c) {
+  if (c == '\0') {
+    value.append(kReplacement);
   } else {
-    EmitText(kReplacement);
+    value.push_back(c);
+  }
+}
+
+void Tokenizer::SkipSpace() {
+  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+}
+
+void Tokenizer::EmitEndOfFile() {
+  current_.type = TokenType::kEndOfFile;
+  token_ready_ = true;
+  eof_emitted_ = true;
+}
+
+// Data, RCDATA, RAWTEXT, script data and PLAINTEXT differ only in the bytes that end a run of
+// text: '<' (not in PLAINTEXT), '&' where character references count (data and RCDATA), and NUL,
+// which the data state passes on (the tree builder drops or replaces it) and the others replace.
+// All of that is known at compile time: the data state is where most of a page is read.
+template <char kLessThanSign, char kAmpersand, TokenizerState kLessThanSignState, bool kReplaceNul>
+void Tokenizer::TextState() {
+  Size start = pos_;
+  pos_ = ScanText<kLessThanSign, kAmpersand>(input_, pos_);
+  if (pos_ > start) EmitInput(start, pos_);
+  if (AtEnd()) return EmitEndOfFile();
+  char c = input_[pos_++];
+  if (c == '\0') {
+    if constexpr (kReplaceNul) {
+      EmitText(kReplacement);
+    } else {
+      EmitInput(pos_ - 1, pos_);
+    }
+  } else if (kAmpersand == '&' && c == '&') {
+    ConsumeCharacterReference(false);
+  } else {
+    state_ = kLessThanSignState;
   }
 }
 
@@ -463,7 +463,6 @@ void Tokenizer::HandleRawEndTag(TokenizerState text_state) {
   pos_ = name_end;
   char after = input_[pos_++];
   if (after == '>') {
-    state_ = TokenizerState::kData;
     EmitCurrentTag();
   } else if (after == '/') {
     state_ = TokenizerState::kSelfClosingStartTag;
@@ -477,14 +476,23 @@ void Tokenizer::RawLessThanSignState(TokenizerState text_state) {
     HandleRawEndTag(text_state);
     return;
   }
-  if (text_state == TokenizerState::kScriptData && Peek() == '!') {
-    EmitInput(pos_ - 1, pos_ + 1);
-    ++pos_;
-    state_ = TokenizerState::kScriptDataEscapeStart;
-    return;
-  }
   EmitInput(pos_ - 1, pos_);
-  state_ = text_state;
+  if (text_state == TokenizerState::kScriptData) {
+    EmitIfNext('!', TokenizerState::kScriptDataEscapeStart, text_state);
+  } else {
+    state_ = text_state;
+  }
+}
+
+bool Tokenizer::ConsumeIfNext(char expected, TokenizerState then, TokenizerState otherwise) {
+  bool found = Peek() == expected && !AtEnd();
+  if (found) ++pos_;
+  state_ = found ? then : otherwise;
+  return found;
+}
+
+void Tokenizer::EmitIfNext(char expected, TokenizerState then, TokenizerState otherwise) {
+  if (ConsumeIfNext(expected, then, otherwise)) EmitInput(pos_ - 1, pos_);
 }
 
 void Tokenizer::TagOpenState() {
@@ -541,21 +549,16 @@ void Tokenizer::TagNameState() {
       return;
     }
     if (c == '>') {
-      state_ = TokenizerState::kData;
       EmitCurrentTag();
       return;
     }
-    if (c == '\0') {
-      name.append(kReplacement);
-    } else {
-      name.push_back(ToAsciiLower(c));
-    }
+    AppendNameCharacter(name, c);
   }
   state_ = TokenizerState::kData;  // a tag cut by the end of the file is dropped
 }
 
 void Tokenizer::BeforeAttributeNameState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  SkipSpace();
   char c = Peek();
   if (AtEnd() || c == '/' || c == '>') {
     state_ = TokenizerState::kAfterAttributeName;
@@ -584,33 +587,22 @@ void Tokenizer::AttributeNameState() {
       state_ = TokenizerState::kBeforeAttributeValue;
       return;
     }
-    if (c == '\0') {
-      name.append(kReplacement);
-    } else {
-      name.push_back(ToAsciiLower(c));
-    }
+    AppendNameCharacter(name, c);
   }
   FinishAttributeName();
   state_ = TokenizerState::kAfterAttributeName;
 }
 
 void Tokenizer::AfterAttributeNameState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  SkipSpace();
   if (AtEnd()) {
     state_ = TokenizerState::kData;
     return;
   }
-  char c = input_[pos_];
-  if (c == '/') {
-    ++pos_;
-    state_ = TokenizerState::kSelfClosingStartTag;
-  } else if (c == '=') {
+  if (ConsumedTagEnd()) return;
+  if (input_[pos_] == '=') {
     ++pos_;
     state_ = TokenizerState::kBeforeAttributeValue;
-  } else if (c == '>') {
-    ++pos_;
-    state_ = TokenizerState::kData;
-    EmitCurrentTag();
   } else {
     StartAttribute();
     state_ = TokenizerState::kAttributeName;
@@ -618,7 +610,7 @@ void Tokenizer::AfterAttributeNameState() {
 }
 
 void Tokenizer::BeforeAttributeValueState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
+  SkipSpace();
   char c = Peek();
   if (c == '"') {
     ++pos_;
@@ -628,7 +620,6 @@ void Tokenizer::BeforeAttributeValueState() {
     state_ = TokenizerState::kAttributeValueSingleQuoted;
   } else if (c == '>' && !AtEnd()) {
     ++pos_;
-    state_ = TokenizerState::kData;
     EmitCurrentTag();
   } else {
     state_ = TokenizerState::kAttributeValueUnquoted;
@@ -664,38 +655,41 @@ void Tokenizer::AttributeValueUnquotedState() {
       return;
     }
     if (c == '>') {
-      state_ = TokenizerState::kData;
       EmitCurrentTag();
       return;
     }
     if (c == '&') {
       ConsumeCharacterReference(true);
-    } else if (c == '\0') {
-      CurrentAttribute().value.append(kReplacement);
     } else {
-      CurrentAttribute().value.push_back(c);
+      AppendValueCharacter(CurrentAttribute().value, c);
     }
   }
   state_ = TokenizerState::kData;
 }
 
 void Tokenizer::AfterAttributeValueQuotedState() {
-  char c = Peek();
   if (AtEnd()) {
     state_ = TokenizerState::kData;
-  } else if (IsHtmlSpace(c)) {
-    ++pos_;
-    state_ = TokenizerState::kBeforeAttributeName;
-  } else if (c == '/') {
-    ++pos_;
-    state_ = TokenizerState::kSelfClosingStartTag;
-  } else if (c == '>') {
-    ++pos_;
-    state_ = TokenizerState::kData;
-    EmitCurrentTag();
-  } else {
+  } else if (!ConsumedTagEnd()) {
+    if (IsHtmlSpace(input_[pos_])) ++pos_;
     state_ = TokenizerState::kBeforeAttributeName;
   }
+}
+
+// '/' (the self-closing flag may follow) or '>' (the tag ends) after a tag's attributes.
+bool Tokenizer::ConsumedTagEnd() {
+  char c = input_[pos_];
+  if (c == '/') {
+    ++pos_;
+    state_ = TokenizerState::kSelfClosingStartTag;
+    return true;
+  }
+  if (c == '>') {
+    ++pos_;
+    EmitCurrentTag();
+    return true;
+  }
+  return false;
 }
 
 void Tokenizer::SelfClosingStartTagState() {
@@ -706,7 +700,6 @@ void Tokenizer::SelfClosingStartTagState() {
   if (input_[pos_] == '>') {
     ++pos_;
     current_.self_closing = true;
-    state_ = TokenizerState::kData;
     EmitCurrentTag();
   } else {
     state_ = TokenizerState::kBeforeAttributeName;

@@ -98,6 +98,13 @@ class Tokenizer {
   void EmitCurrentTag();
   void EmitComment();
   void EmitDoctype();
+  void EmitQuirkyDoctype();
+  // A byte of a tag, attribute or doctype name (lowered), or of an attribute value, comment or
+  // doctype identifier; NUL becomes U+FFFD in all of them.
+  static void AppendNameCharacter(std::string& name, char c);
+  static void AppendValueCharacter(std::string& value, char c);
+  void SkipSpace();
+  bool ConsumedTagEnd();  // the input must not be at its end
   TokenAttribute& CurrentAttribute() { return attributes_[attribute_count_ - 1]; }
 
   // Character references: consumes after the '&' and appends to `out` or the character output.
@@ -105,27 +112,25 @@ class Tokenizer {
   bool IsAppropriateEndTagAhead(Size name_begin, Size* name_end) const;
   void HandleRawEndTag(TokenizerState text_state);
 
-  void DataState();
-  void RcdataState();
-  void RawtextState();
-  void ScriptDataState();
-  void PlaintextState();
+  // Emits the next byte as text and moves to `then` when it is `expected`, else moves to
+  // `otherwise` without consuming it.
+  void EmitIfNext(char expected, TokenizerState then, TokenizerState otherwise);
+  // The same without emitting; returns whether the byte was `expected`.
+  bool ConsumeIfNext(char expected, TokenizerState then, TokenizerState otherwise);
+  void EmitEndOfFile();
+
+  // States that share their shape take what differs as arguments (RunState maps each state).
+  template <char kLessThanSign, char kAmpersand, TokenizerState kLessThanSignState, bool kReplaceNul>
+  void TextState();
   void TagOpenState();
   void EndTagOpenState();
   void TagNameState();
   void RawLessThanSignState(TokenizerState text_state);
-  void ScriptDataEscapeStartState();
-  void ScriptDataEscapeStartDashState();
-  void ScriptDataEscapedState();
-  void ScriptDataEscapedDashState();
-  void ScriptDataEscapedDashDashState();
+  void ScriptDataEscapedLessThan(bool double_escaped);
+  void ScriptDataEscapedState(bool double_escaped);
+  void ScriptDataEscapedDashState(bool double_escaped, int dashes);
   void ScriptDataEscapedLessThanSignState();
-  void ScriptDataDoubleEscapeStartState();
-  void ScriptDataDoubleEscapedState();
-  void ScriptDataDoubleEscapedDashState();
-  void ScriptDataDoubleEscapedDashDashState();
-  void ScriptDataDoubleEscapedLessThanSignState();
-  void ScriptDataDoubleEscapeEndState();
+  void ScriptDataDoubleEscapeSwitchState(bool double_escaped);
   void BeforeAttributeNameState();
   void AttributeNameState();
   void AfterAttributeNameState();
@@ -136,28 +141,17 @@ class Tokenizer {
   void SelfClosingStartTagState();
   void BogusCommentState();
   void MarkupDeclarationOpenState();
-  void CommentStartState();
-  void CommentStartDashState();
+  void CommentStartState(int dashes);
   void CommentState();
   void CommentLessThanSignState();
-  void CommentLessThanSignBangState();
-  void CommentLessThanSignBangDashState();
-  void CommentLessThanSignBangDashDashState();
   void CommentEndDashState();
-  void CommentEndState();
-  void CommentEndBangState();
+  void CommentEndState(bool bang);
   void DoctypeState();
   void BeforeDoctypeNameState();
   void DoctypeNameState();
   void AfterDoctypeNameState();
-  void AfterDoctypePublicKeywordState();
-  void BeforeDoctypePublicIdentifierState();
-  void DoctypePublicIdentifierQuotedState(char quote);
-  void AfterDoctypePublicIdentifierState();
-  void BetweenDoctypePublicAndSystemIdentifiersState();
-  void AfterDoctypeSystemKeywordState();
-  void BeforeDoctypeSystemIdentifierState();
-  void DoctypeSystemIdentifierQuotedState(char quote);
+  void BeforeDoctypeIdentifierState(bool system, bool optional);
+  void DoctypeIdentifierQuotedState(bool system, char quote);
   void AfterDoctypeSystemIdentifierState();
   void BogusDoctypeState();
   void CdataSectionState();

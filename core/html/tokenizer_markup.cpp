@@ -121,29 +121,28 @@ void Tokenizer::ConsumeCharacterReference(bool in_attribute) {
 
 void Tokenizer::EmitComment() {
   current_.type = TokenType::kComment;
+  state_ = TokenizerState::kData;
   token_ready_ = true;
 }
 
 void Tokenizer::EmitDoctype() {
   current_.type = TokenType::kDoctype;
+  state_ = TokenizerState::kData;
   token_ready_ = true;
+}
+
+// A doctype cut short by '>' or the end of the file puts the document in quirks mode.
+void Tokenizer::EmitQuirkyDoctype() {
+  current_.force_quirks = true;
+  EmitDoctype();
 }
 
 void Tokenizer::BogusCommentState() {
   while (pos_ < input_.size()) {
     char c = input_[pos_++];
-    if (c == '>') {
-      state_ = TokenizerState::kData;
-      EmitComment();
-      return;
-    }
-    if (c == '\0') {
-      current_.data.append(kReplacement);
-    } else {
-      current_.data.push_back(c);
-    }
+    if (c == '>') return EmitComment();
+    AppendValueCharacter(current_.data, c);
   }
-  state_ = TokenizerState::kData;
   EmitComment();
 }
 
@@ -172,36 +171,19 @@ void Tokenizer::MarkupDeclarationOpenState() {
   }
 }
 
-void Tokenizer::CommentStartState() {
-  char c = Peek();
-  if (c == '-' && !AtEnd()) {
-    ++pos_;
-    state_ = TokenizerState::kCommentStartDash;
-  } else if (c == '>' && !AtEnd()) {
-    ++pos_;
-    state_ = TokenizerState::kData;
-    EmitComment();
-  } else {
-    state_ = TokenizerState::kComment;
-  }
-}
-
-void Tokenizer::CommentStartDashState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    EmitComment();
-    return;
-  }
+// "<!--" was just read, followed by `dashes` more dashes (0 or 1): '>' now makes an empty
+// comment, a further dash leads on to the comment's end.
+void Tokenizer::CommentStartState(int dashes) {
+  if (AtEnd()) return EmitComment();
   char c = input_[pos_];
   if (c == '-') {
     ++pos_;
-    state_ = TokenizerState::kCommentEnd;
+    state_ = dashes == 0 ? TokenizerState::kCommentStartDash : TokenizerState::kCommentEnd;
   } else if (c == '>') {
     ++pos_;
-    state_ = TokenizerState::kData;
     EmitComment();
   } else {
-    current_.data.push_back('-');
+    if (dashes == 1) current_.data.push_back('-');
     state_ = TokenizerState::kComment;
   }
 }
@@ -227,7 +209,6 @@ void Tokenizer::CommentState() {
     }
     data.append(kReplacement);
   }
-  state_ = TokenizerState::kData;
   EmitComment();
 }
 
@@ -245,35 +226,8 @@ void Tokenizer::CommentLessThanSignState() {
   }
 }
 
-void Tokenizer::CommentLessThanSignBangState() {
-  if (Peek() == '-' && !AtEnd()) {
-    ++pos_;
-    state_ = TokenizerState::kCommentLessThanSignBangDash;
-  } else {
-    state_ = TokenizerState::kComment;
-  }
-}
-
-void Tokenizer::CommentLessThanSignBangDashState() {
-  if (Peek() == '-' && !AtEnd()) {
-    ++pos_;
-    state_ = TokenizerState::kCommentLessThanSignBangDashDash;
-  } else {
-    state_ = TokenizerState::kCommentEndDash;
-  }
-}
-
-void Tokenizer::CommentLessThanSignBangDashDashState() {
-  // "<!--" nested in a comment is an error but changes nothing: on to the comment end.
-  state_ = TokenizerState::kCommentEnd;
-}
-
 void Tokenizer::CommentEndDashState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    EmitComment();
-    return;
-  }
+  if (AtEnd()) return EmitComment();
   if (input_[pos_] == '-') {
     ++pos_;
     state_ = TokenizerState::kCommentEnd;
@@ -283,46 +237,27 @@ void Tokenizer::CommentEndDashState() {
   }
 }
 
-void Tokenizer::CommentEndState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    EmitComment();
-    return;
-  }
+// After "--" ("--!" when `bang`): '>' ends the comment; anything else turns what was read into
+// comment text.
+void Tokenizer::CommentEndState(bool bang) {
+  if (AtEnd()) return EmitComment();
+  std::string_view read = bang ? "--!" : "--";
   char c = input_[pos_];
   if (c == '>') {
     ++pos_;
-    state_ = TokenizerState::kData;
     EmitComment();
-  } else if (c == '!') {
+  } else if (c == '!' && !bang) {
     ++pos_;
     state_ = TokenizerState::kCommentEndBang;
-  } else if (c == '-') {
+  } else if (c == '-' && !bang) {
     ++pos_;
     current_.data.push_back('-');
-  } else {
-    current_.data.append("--");
-    state_ = TokenizerState::kComment;
-  }
-}
-
-void Tokenizer::CommentEndBangState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    EmitComment();
-    return;
-  }
-  char c = input_[pos_];
-  if (c == '-') {
+  } else if (c == '-') {
     ++pos_;
-    current_.data.append("--!");
+    current_.data.append(read);
     state_ = TokenizerState::kCommentEndDash;
-  } else if (c == '>') {
-    ++pos_;
-    state_ = TokenizerState::kData;
-    EmitComment();
   } else {
-    current_.data.append("--!");
+    current_.data.append(read);
     state_ = TokenizerState::kComment;
   }
 }
@@ -341,37 +276,18 @@ void ResetDoctype(Token& t) {
 
 void Tokenizer::DoctypeState() {
   ResetDoctype(current_);
-  if (AtEnd()) {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
-  }
+  if (AtEnd()) return EmitQuirkyDoctype();
   if (IsHtmlSpace(input_[pos_])) ++pos_;
   state_ = TokenizerState::kBeforeDoctypeName;
 }
 
 void Tokenizer::BeforeDoctypeNameState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  if (AtEnd()) {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
-  }
+  SkipSpace();
+  if (AtEnd()) return EmitQuirkyDoctype();
   char c = input_[pos_++];
-  if (c == '>') {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
-  }
+  if (c == '>') return EmitQuirkyDoctype();
   current_.has_name = true;
-  if (c == '\0') {
-    current_.name.append(kReplacement);
-  } else {
-    current_.name.push_back(ToAsciiLower(c));
-  }
+  AppendNameCharacter(current_.name, c);
   state_ = TokenizerState::kDoctypeName;
 }
 
@@ -382,34 +298,18 @@ void Tokenizer::DoctypeNameState() {
       state_ = TokenizerState::kAfterDoctypeName;
       return;
     }
-    if (c == '>') {
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    }
-    if (c == '\0') {
-      current_.name.append(kReplacement);
-    } else {
-      current_.name.push_back(ToAsciiLower(c));
-    }
+    if (c == '>') return EmitDoctype();
+    AppendNameCharacter(current_.name, c);
   }
-  current_.force_quirks = true;
-  state_ = TokenizerState::kData;
-  EmitDoctype();
+  EmitQuirkyDoctype();
 }
 
 void Tokenizer::AfterDoctypeNameState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  if (AtEnd()) {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
-  }
+  SkipSpace();
+  if (AtEnd()) return EmitQuirkyDoctype();
   std::string_view rest = input_.substr(pos_);
   if (rest[0] == '>') {
     ++pos_;
-    state_ = TokenizerState::kData;
     EmitDoctype();
   } else if (StartsWithIgnoringAsciiCase(rest, "public")) {
     pos_ += 6;
@@ -423,163 +323,54 @@ void Tokenizer::AfterDoctypeNameState() {
   }
 }
 
-// The keyword and "before identifier" states differ only in whether white space is required;
-// a missing space is an error that changes nothing, so both share this body.
-namespace {
-
-enum class IdentifierStep { kSkipSpace, kOpenQuote, kClose, kEnd, kBogus };
-
-IdentifierStep ClassifyBeforeIdentifier(char c, bool at_end) {
-  if (at_end) return IdentifierStep::kEnd;
-  if (IsHtmlSpace(c)) return IdentifierStep::kSkipSpace;
-  if (c == '"' || c == '\'') return IdentifierStep::kOpenQuote;
-  if (c == '>') return IdentifierStep::kClose;
-  return IdentifierStep::kBogus;
-}
-
-}  // namespace
-
-void Tokenizer::AfterDoctypePublicKeywordState() { BeforeDoctypePublicIdentifierState(); }
-
-void Tokenizer::BeforeDoctypePublicIdentifierState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  switch (ClassifyBeforeIdentifier(Peek(), AtEnd())) {
-    case IdentifierStep::kSkipSpace:
-      return;
-    case IdentifierStep::kOpenQuote:
-      current_.has_public_id = true;
-      state_ = input_[pos_++] == '"' ? TokenizerState::kDoctypePublicIdentifierDoubleQuoted
-                                     : TokenizerState::kDoctypePublicIdentifierSingleQuoted;
-      return;
-    case IdentifierStep::kClose:
-      ++pos_;
-      [[fallthrough]];
-    case IdentifierStep::kEnd:
-      current_.force_quirks = true;
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    case IdentifierStep::kBogus:
-      current_.force_quirks = true;
-      state_ = TokenizerState::kBogusDoctype;
-      return;
-  }
-}
-
-void Tokenizer::AfterDoctypeSystemKeywordState() { BeforeDoctypeSystemIdentifierState(); }
-
-void Tokenizer::BeforeDoctypeSystemIdentifierState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  switch (ClassifyBeforeIdentifier(Peek(), AtEnd())) {
-    case IdentifierStep::kSkipSpace:
-      return;
-    case IdentifierStep::kOpenQuote:
-      current_.has_system_id = true;
-      state_ = input_[pos_++] == '"' ? TokenizerState::kDoctypeSystemIdentifierDoubleQuoted
-                                     : TokenizerState::kDoctypeSystemIdentifierSingleQuoted;
-      return;
-    case IdentifierStep::kClose:
-      ++pos_;
-      [[fallthrough]];
-    case IdentifierStep::kEnd:
-      current_.force_quirks = true;
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    case IdentifierStep::kBogus:
-      current_.force_quirks = true;
-      state_ = TokenizerState::kBogusDoctype;
-      return;
-  }
-}
-
-void Tokenizer::DoctypePublicIdentifierQuotedState(char quote) {
-  while (pos_ < input_.size()) {
-    char c = input_[pos_++];
-    if (c == quote) {
-      state_ = TokenizerState::kAfterDoctypePublicIdentifier;
-      return;
-    }
-    if (c == '>') {
-      current_.force_quirks = true;
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    }
-    if (c == '\0') {
-      current_.public_id.append(kReplacement);
-    } else {
-      current_.public_id.push_back(c);
-    }
-  }
-  current_.force_quirks = true;
-  state_ = TokenizerState::kData;
-  EmitDoctype();
-}
-
-void Tokenizer::DoctypeSystemIdentifierQuotedState(char quote) {
-  while (pos_ < input_.size()) {
-    char c = input_[pos_++];
-    if (c == quote) {
-      state_ = TokenizerState::kAfterDoctypeSystemIdentifier;
-      return;
-    }
-    if (c == '>') {
-      current_.force_quirks = true;
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    }
-    if (c == '\0') {
-      current_.system_id.append(kReplacement);
-    } else {
-      current_.system_id.push_back(c);
-    }
-  }
-  current_.force_quirks = true;
-  state_ = TokenizerState::kData;
-  EmitDoctype();
-}
-
-void Tokenizer::AfterDoctypePublicIdentifierState() {
-  BetweenDoctypePublicAndSystemIdentifiersState();
-}
-
-void Tokenizer::BetweenDoctypePublicAndSystemIdentifiersState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  if (AtEnd()) {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
-  }
+// Before a quoted public or system identifier: after its keyword (with or without white space: a
+// missing space is an error that changes nothing), or between the public and the system
+// identifier, where the system identifier is optional and '>' ends a complete doctype.
+void Tokenizer::BeforeDoctypeIdentifierState(bool system, bool optional) {
+  SkipSpace();
+  if (AtEnd()) return EmitQuirkyDoctype();
   char c = input_[pos_];
-  if (c == '>') {
+  if (c == '"' || c == '\'') {
     ++pos_;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-  } else if (c == '"' || c == '\'') {
+    if (system) {
+      current_.has_system_id = true;
+      state_ = c == '"' ? TokenizerState::kDoctypeSystemIdentifierDoubleQuoted
+                        : TokenizerState::kDoctypeSystemIdentifierSingleQuoted;
+    } else {
+      current_.has_public_id = true;
+      state_ = c == '"' ? TokenizerState::kDoctypePublicIdentifierDoubleQuoted
+                        : TokenizerState::kDoctypePublicIdentifierSingleQuoted;
+    }
+  } else if (c == '>') {
     ++pos_;
-    current_.has_system_id = true;
-    state_ = c == '"' ? TokenizerState::kDoctypeSystemIdentifierDoubleQuoted
-                      : TokenizerState::kDoctypeSystemIdentifierSingleQuoted;
+    if (optional) return EmitDoctype();
+    EmitQuirkyDoctype();
   } else {
     current_.force_quirks = true;
     state_ = TokenizerState::kBogusDoctype;
   }
 }
 
-void Tokenizer::AfterDoctypeSystemIdentifierState() {
-  while (pos_ < input_.size() && IsHtmlSpace(input_[pos_])) ++pos_;
-  if (AtEnd()) {
-    current_.force_quirks = true;
-    state_ = TokenizerState::kData;
-    EmitDoctype();
-    return;
+void Tokenizer::DoctypeIdentifierQuotedState(bool system, char quote) {
+  std::string& id = system ? current_.system_id : current_.public_id;
+  while (pos_ < input_.size()) {
+    char c = input_[pos_++];
+    if (c == quote) {
+      state_ = system ? TokenizerState::kAfterDoctypeSystemIdentifier
+                      : TokenizerState::kAfterDoctypePublicIdentifier;
+      return;
+    }
+    if (c == '>') return EmitQuirkyDoctype();
+    AppendValueCharacter(id, c);
   }
+  EmitQuirkyDoctype();
+}
+
+void Tokenizer::AfterDoctypeSystemIdentifierState() {
+  SkipSpace();
+  if (AtEnd()) return EmitQuirkyDoctype();
   if (input_[pos_] == '>') {
     ++pos_;
-    state_ = TokenizerState::kData;
     EmitDoctype();
   } else {
     state_ = TokenizerState::kBogusDoctype;  // no quirks: trailing junk alone is harmless
@@ -588,13 +379,8 @@ void Tokenizer::AfterDoctypeSystemIdentifierState() {
 
 void Tokenizer::BogusDoctypeState() {
   while (pos_ < input_.size()) {
-    if (input_[pos_++] == '>') {
-      state_ = TokenizerState::kData;
-      EmitDoctype();
-      return;
-    }
+    if (input_[pos_++] == '>') break;
   }
-  state_ = TokenizerState::kData;
   EmitDoctype();
 }
 

@@ -8,105 +8,26 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-}  // namespace
+// Escaped and double-escaped script data run the same machine; they differ in the states it moves
+// between and in what '<' leads to.
+struct EscapedScriptStates {
+  TokenizerState text;
+  TokenizerState dash;
+  TokenizerState dash_dash;
+  TokenizerState less_than_sign;
+};
 
-void Tokenizer::ScriptDataEscapeStartState() {
-  if (Peek() == '-') {
-    EmitInput(pos_, pos_ + 1);
-    ++pos_;
-    state_ = TokenizerState::kScriptDataEscapeStartDash;
-  } else {
-    state_ = TokenizerState::kScriptData;
-  }
+constexpr EscapedScriptStates kEscaped = {
+    TokenizerState::kScriptDataEscaped, TokenizerState::kScriptDataEscapedDash,
+    TokenizerState::kScriptDataEscapedDashDash, TokenizerState::kScriptDataEscapedLessThanSign};
+constexpr EscapedScriptStates kDoubleEscaped = {
+    TokenizerState::kScriptDataDoubleEscaped, TokenizerState::kScriptDataDoubleEscapedDash,
+    TokenizerState::kScriptDataDoubleEscapedDashDash,
+    TokenizerState::kScriptDataDoubleEscapedLessThanSign};
+
+const EscapedScriptStates& StatesOf(bool double_escaped) {
+  return double_escaped ? kDoubleEscaped : kEscaped;
 }
-
-void Tokenizer::ScriptDataEscapeStartDashState() {
-  if (Peek() == '-') {
-    EmitInput(pos_, pos_ + 1);
-    ++pos_;
-    state_ = TokenizerState::kScriptDataEscapedDashDash;
-  } else {
-    state_ = TokenizerState::kScriptData;
-  }
-}
-
-// The escaped and double-escaped script states share their shape: '-' and '<' move on, NUL
-// becomes U+FFFD, everything else is text.
-void Tokenizer::ScriptDataEscapedState() {
-  Size start = pos_;
-  while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' &&
-         input_[pos_] != '\0') {
-    ++pos_;
-  }
-  if (pos_ > start) EmitInput(start, pos_);
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    return;
-  }
-  char c = input_[pos_++];
-  if (c == '-') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataEscapedDash;
-  } else if (c == '<') {
-    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
-  } else {
-    EmitText(kReplacement);
-  }
-}
-
-void Tokenizer::ScriptDataEscapedDashState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    return;
-  }
-  char c = input_[pos_++];
-  if (c == '-') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataEscapedDashDash;
-  } else if (c == '<') {
-    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
-  } else if (c == '\0') {
-    EmitText(kReplacement);
-    state_ = TokenizerState::kScriptDataEscaped;
-  } else {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataEscaped;
-  }
-}
-
-void Tokenizer::ScriptDataEscapedDashDashState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    return;
-  }
-  char c = input_[pos_++];
-  if (c == '-') {
-    EmitInput(pos_ - 1, pos_);
-  } else if (c == '<') {
-    state_ = TokenizerState::kScriptDataEscapedLessThanSign;
-  } else if (c == '>') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptData;
-  } else if (c == '\0') {
-    EmitText(kReplacement);
-    state_ = TokenizerState::kScriptDataEscaped;
-  } else {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataEscaped;
-  }
-}
-
-void Tokenizer::ScriptDataEscapedLessThanSignState() {
-  if (Peek() == '/') {
-    HandleRawEndTag(TokenizerState::kScriptDataEscaped);
-    return;
-  }
-  EmitInput(pos_ - 1, pos_);
-  state_ = IsAsciiAlpha(Peek()) ? TokenizerState::kScriptDataDoubleEscapeStart
-                                : TokenizerState::kScriptDataEscaped;
-}
-
-namespace {
 
 // The letters ahead, compared with "script" regardless of case, and the byte after them.
 bool NamesScriptAhead(std::string_view in, std::size_t pos, std::size_t* end) {
@@ -120,23 +41,15 @@ bool EndsScriptName(char c) { return IsHtmlSpace(c) || c == '/' || c == '>'; }
 
 }  // namespace
 
-// "<script" inside an escaped script switches to the double-escaped state, where "</script>"
-// does not end the element; the name must be followed by a space, '/' or '>'.
-void Tokenizer::ScriptDataDoubleEscapeStartState() {
-  Size end = 0;
-  bool script = NamesScriptAhead(input_, pos_, &end);
-  EmitInput(pos_, end);
-  pos_ = end;
-  if (!AtEnd() && EndsScriptName(input_[pos_])) {
-    EmitInput(pos_, pos_ + 1);
-    ++pos_;
-    state_ = script ? TokenizerState::kScriptDataDoubleEscaped : TokenizerState::kScriptDataEscaped;
-  } else {
-    state_ = TokenizerState::kScriptDataEscaped;
-  }
+// '<' in escaped script data may start "</script>", which ends the element; in double-escaped
+// script data it is text, and only "</script" there leads back out to escaped script data.
+void Tokenizer::ScriptDataEscapedLessThan(bool double_escaped) {
+  if (double_escaped) EmitInput(pos_ - 1, pos_);
+  state_ = StatesOf(double_escaped).less_than_sign;
 }
 
-void Tokenizer::ScriptDataDoubleEscapedState() {
+// '-' and '<' move on, NUL becomes U+FFFD, everything else is text.
+void Tokenizer::ScriptDataEscapedState(bool double_escaped) {
   Size start = pos_;
   while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' &&
          input_[pos_] != '\0') {
@@ -150,81 +63,62 @@ void Tokenizer::ScriptDataDoubleEscapedState() {
   char c = input_[pos_++];
   if (c == '-') {
     EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscapedDash;
+    state_ = StatesOf(double_escaped).dash;
   } else if (c == '<') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
+    ScriptDataEscapedLessThan(double_escaped);
   } else {
     EmitText(kReplacement);
   }
 }
 
-void Tokenizer::ScriptDataDoubleEscapedDashState() {
+// After one or two dashes: more dashes are text, and "-->" returns to plain script data.
+void Tokenizer::ScriptDataEscapedDashState(bool double_escaped, int dashes) {
   if (AtEnd()) {
     state_ = TokenizerState::kData;
     return;
   }
+  const EscapedScriptStates& states = StatesOf(double_escaped);
   char c = input_[pos_++];
-  if (c == '-') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscapedDashDash;
-  } else if (c == '<') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
-  } else if (c == '\0') {
+  if (c == '<') return ScriptDataEscapedLessThan(double_escaped);
+  if (c == '\0') {
     EmitText(kReplacement);
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
   } else {
     EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
   }
-}
-
-void Tokenizer::ScriptDataDoubleEscapedDashDashState() {
-  if (AtEnd()) {
-    state_ = TokenizerState::kData;
-    return;
-  }
-  char c = input_[pos_++];
   if (c == '-') {
-    EmitInput(pos_ - 1, pos_);
-  } else if (c == '<') {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscapedLessThanSign;
-  } else if (c == '>') {
-    EmitInput(pos_ - 1, pos_);
+    state_ = states.dash_dash;
+  } else if (c == '>' && dashes == 2) {
     state_ = TokenizerState::kScriptData;
-  } else if (c == '\0') {
-    EmitText(kReplacement);
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
   } else {
-    EmitInput(pos_ - 1, pos_);
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
+    state_ = states.text;
   }
 }
 
-void Tokenizer::ScriptDataDoubleEscapedLessThanSignState() {
+void Tokenizer::ScriptDataEscapedLessThanSignState() {
   if (Peek() == '/') {
-    EmitInput(pos_, pos_ + 1);
-    ++pos_;
-    state_ = TokenizerState::kScriptDataDoubleEscapeEnd;
-  } else {
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
+    HandleRawEndTag(TokenizerState::kScriptDataEscaped);
+    return;
   }
+  EmitInput(pos_ - 1, pos_);
+  state_ = IsAsciiAlpha(Peek()) ? TokenizerState::kScriptDataDoubleEscapeStart
+                                : TokenizerState::kScriptDataEscaped;
 }
 
-void Tokenizer::ScriptDataDoubleEscapeEndState() {
+// "<script" inside escaped script data enters the double-escaped state, where "</script>" does
+// not end the element, and "</script" there leaves it again; the name must be followed by a
+// space, '/' or '>'. All of it is text.
+void Tokenizer::ScriptDataDoubleEscapeSwitchState(bool double_escaped) {
   Size end = 0;
   bool script = NamesScriptAhead(input_, pos_, &end);
   EmitInput(pos_, end);
   pos_ = end;
+  bool switches = false;
   if (!AtEnd() && EndsScriptName(input_[pos_])) {
     EmitInput(pos_, pos_ + 1);
     ++pos_;
-    state_ = script ? TokenizerState::kScriptDataEscaped : TokenizerState::kScriptDataDoubleEscaped;
-  } else {
-    state_ = TokenizerState::kScriptDataDoubleEscaped;
+    switches = script;
   }
+  state_ = StatesOf(double_escaped != switches).text;
 }
 
 }  // namespace core::html

@@ -43,8 +43,40 @@ class TreeBuilder {
   void InBodyStartTag(Token& t);
   void InBodyEndTag(Token& t);
   void InBodyCharacters(std::string_view text);
+  // Start tags in body, one handler a group of tags treated alike (tree_builder_body.cpp).
+  void InBodyStartHtml(const Token& t);
+  void InBodyStartBody(const Token& t);
+  void InBodyStartFrameset(const Token& t);
+  void InBodyStartBlock(const Token& t);
+  void InBodyStartHeading(const Token& t);
+  void InBodyStartPre(const Token& t);
+  void InBodyStartForm(const Token& t);
+  void InBodyStartListItem(const Token& t);
+  void InBodyStartPlaintext(const Token& t);
+  void InBodyStartButton(const Token& t);
+  void InBodyStartAnchor(const Token& t);
+  void InBodyStartFormattingElement(const Token& t);
+  void InBodyStartNobr(const Token& t);
+  void InBodyStartMarkedElement(const Token& t);
+  void InBodyStartTable(const Token& t);
+  void InBodyStartVoidElement(const Token& t);
+  void InBodyStartInput(const Token& t);
+  void InBodyStartHr(const Token& t);
+  void InBodyStartTextarea(const Token& t);
+  void InBodyStartRawText(Token& t);
+  void InBodyStartSelect(const Token& t);
+  void InBodyStartOption(const Token& t);
+  void InBodyStartRubyText(const Token& t);
+  void InBodyStartForeignElement(const Token& t);
+  void InBodyStartOrdinaryElement(const Token& t);
   void Text(Token& t);
   void InTable(Token& t);
+  void InTableStartTag(Token& t);
+  void InTableEndTag(Token& t);
+  void InTableCharacters(Token& t);
+  void InTableStartInput(Token& t);
+  void InTableStartForm(const Token& t);
+  void InTableAnythingElse(Token& t);
   void InTableText(Token& t);
   void InCaption(Token& t);
   void InColumnGroup(Token& t);
@@ -55,10 +87,44 @@ class TreeBuilder {
   void AfterBody(Token& t);
   void InFrameset(Token& t);
   void AfterFrameset(Token& t);
+  void InOrAfterFrameset(Token& t, bool after);
   void AfterAfterBody(Token& t);
   void AfterAfterFrameset(Token& t);
   void ForeignContent(Token& t);
   void StopParsing();
+
+  // Steps the insertion modes share (tree_builder_modes.cpp, tree_builder_body.cpp,
+  // tree_builder_table.cpp).
+  // Switches to `mode` and hands it the token.
+  void Reprocess(InsertionMode mode, Token& t);
+  // A comment goes where it stands; a doctype anywhere but at the start is ignored.
+  void InsertCommentOrIgnoreDoctype(const Token& t);
+  // Inserts the white space a character token starts with; true when nothing else is left.
+  bool InsertLeadingSpace(Token& t);
+  // The same when the white space is to be handled as in body (after the body has ended).
+  bool InsertLeadingSpaceInBody(Token& t);
+  // Drops the white space a character token starts with; true when nothing else is left.
+  bool DropLeadingSpace(Token& t);
+  // What the modes around the head and the column group handle alike: white space at the start
+  // of characters (inserted, or dropped before the head), comments, doctypes (ignored) and <html>
+  // start tags (as in body). True when the token is used up.
+  bool HandledLikeInHead(Token& t, bool insert_space);
+  static Token SyntheticTag(TokenType type, Tag tag);
+  // "If the stack has a p element in button scope, close a p element."
+  void CloseOpenParagraph();
+  Node* ReconstructAndInsert(const Token& t);
+  Node* InsertVoidElement(const Token& t);  // inserted and popped at once
+  // Closes an element that put a marker on the list of active formatting elements, and clears
+  // the list back to that marker.
+  void CloseMarkedElement(Tag tag);
+  void CloseTemplate();
+  // Closes the table, the row group or the row when one is in table scope; false when none is.
+  bool CloseTable();
+  bool CloseRowGroup();
+  bool CloseRow();
+  // Opens `t` after clearing the stack back to `context`, or, when `implied` is a tag, first the
+  // element of that tag, in which `t` is then reprocessed; `mode` follows.
+  void OpenTablePart(Token& t, std::initializer_list<Tag> context, Tag implied, InsertionMode mode);
 
   // Shared steps (tree_builder.cpp).
   Node* CreateElement(const Token& t, Namespace ns);

@@ -19,11 +19,8 @@ void TreeBuilder::InBody(Token& t) {
   switch (t.type) {
     case TokenType::kCharacters:
       return InBodyCharacters(t.characters);
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
+    case TokenType::kComment: case TokenType::kDoctype:
+      return InsertCommentOrIgnoreDoctype(t);
     case TokenType::kStartTag:
       return InBodyStartTag(t);
     case TokenType::kEndTag:
@@ -83,261 +80,354 @@ void AddMissingAttributes(Arena& arena, Node* element, const Token& t) {
 
 }  // namespace
 
+Token TreeBuilder::SyntheticTag(TokenType type, Tag tag) {
+  Token t;
+  t.type = type;
+  t.tag = tag;
+  t.name = std::string(TagText(tag));
+  return t;
+}
+
 void TreeBuilder::InBodyStartTag(Token& t) {
   switch (t.tag) {
     case Tag::kHtml:
-      if (!StackHas(Tag::kTemplate) && !open_elements_.empty()) {
-        AddMissingAttributes(arena_, open_elements_[0], t);
-      }
-      return;
+      return InBodyStartHtml(t);
     case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
     case Tag::kNoframes: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate: case Tag::kTitle:
       return InHead(t);
     case Tag::kBody:
-      if (open_elements_.size() < 2 || !open_elements_[1]->Is(Tag::kBody) || StackHas(Tag::kTemplate)) {
-        return;
-      }
-      frameset_ok_ = false;
-      AddMissingAttributes(arena_, open_elements_[1], t);
-      return;
-    case Tag::kFrameset: {
-      if (open_elements_.size() < 2 || !open_elements_[1]->Is(Tag::kBody) || !frameset_ok_) return;
-      Node* body = open_elements_[1];
-      indexed_in_order_ = false;  // the body and its elements leave the tree
-      if (Node* parent = body->parent) {
-        if (body->prev_sibling) {
-          body->prev_sibling->next_sibling = body->next_sibling;
-        } else {
-          parent->first_child = body->next_sibling;
-        }
-        if (body->next_sibling) {
-          body->next_sibling->prev_sibling = body->prev_sibling;
-        } else {
-          parent->last_child = body->prev_sibling;
-        }
-        body->parent = body->prev_sibling = body->next_sibling = nullptr;
-      }
-      while (open_elements_.size() > 1) Pop();
-      InsertHtmlElement(t);
-      mode_ = InsertionMode::kInFrameset;
-      return;
-    }
+      return InBodyStartBody(t);
+    case Tag::kFrameset:
+      return InBodyStartFrameset(t);
     case Tag::kAddress: case Tag::kArticle: case Tag::kAside: case Tag::kBlockquote:
     case Tag::kCenter: case Tag::kDetails: case Tag::kDialog: case Tag::kDir: case Tag::kDiv:
     case Tag::kDl: case Tag::kFieldset: case Tag::kFigcaption: case Tag::kFigure:
     case Tag::kFooter: case Tag::kHeader: case Tag::kHgroup: case Tag::kMain: case Tag::kMenu:
     case Tag::kNav: case Tag::kOl: case Tag::kP: case Tag::kSearch: case Tag::kSection:
     case Tag::kSummary: case Tag::kUl:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      InsertHtmlElement(t);
-      return;
+      return InBodyStartBlock(t);
     case Tag::kH1: case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5: case Tag::kH6:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      if (CurrentNode()->ns == Namespace::kHtml && IsHeading(CurrentNode()->tag)) Pop();
-      InsertHtmlElement(t);
-      return;
+      return InBodyStartHeading(t);
     case Tag::kPre: case Tag::kListing:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      InsertHtmlElement(t);
-      ignore_next_line_feed_ = true;  // a newline right after <pre> is not content
-      frameset_ok_ = false;
-      return;
-    case Tag::kForm: {
-      bool in_template = StackHas(Tag::kTemplate);
-      if (form_ && !in_template) return;
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      Node* form = InsertHtmlElement(t);
-      if (!in_template) form_ = form;
-      return;
-    }
-    case Tag::kLi: case Tag::kDd: case Tag::kDt: {
-      frameset_ok_ = false;
-      for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
-        Node* node = open_elements_[i];
-        bool closes = t.tag == Tag::kLi ? node->Is(Tag::kLi) : (node->Is(Tag::kDd) || node->Is(Tag::kDt));
-        if (closes) {
-          Tag closing = node->tag;
-          GenerateImpliedEndTags(closing);
-          PopUntilTagPopped(closing);
-          break;
-        }
-        if (IsSpecialElement(node) && !node->Is(Tag::kAddress) && !node->Is(Tag::kDiv) &&
-            !node->Is(Tag::kP)) {
-          break;
-        }
-      }
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      InsertHtmlElement(t);
-      return;
-    }
+      return InBodyStartPre(t);
+    case Tag::kForm:
+      return InBodyStartForm(t);
+    case Tag::kLi: case Tag::kDd: case Tag::kDt:
+      return InBodyStartListItem(t);
     case Tag::kPlaintext:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      InsertHtmlElement(t);
-      tokenizer_.SetState(TokenizerState::kPlaintext);
-      return;
+      return InBodyStartPlaintext(t);
     case Tag::kButton:
-      if (HasInScope(Tag::kButton)) {
-        GenerateImpliedEndTags();
-        PopUntilTagPopped(Tag::kButton);
-      }
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      frameset_ok_ = false;
-      return;
+      return InBodyStartButton(t);
     case Tag::kA:
-      for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
-        if (formatting_[i]->Is(Tag::kA)) {
-          Node* open_a = formatting_[i];
-          Token end;
-          end.type = TokenType::kEndTag;
-          end.tag = Tag::kA;
-          end.name = "a";
-          AdoptionAgency(end);
-          int index = FindFormatting(open_a);
-          if (index >= 0) EraseFormatting(std::size_t(index));
-          if (open_a->on_open_stack) RemoveFromStack(open_a);
-          break;
-        }
-      }
-      ReconstructActiveFormattingElements();
-      PushFormatting(InsertHtmlElement(t));
-      return;
+      return InBodyStartAnchor(t);
     case Tag::kB: case Tag::kBig: case Tag::kCode: case Tag::kEm: case Tag::kFont: case Tag::kI:
     case Tag::kS: case Tag::kSmall: case Tag::kStrike: case Tag::kStrong: case Tag::kTt: case Tag::kU:
-      ReconstructActiveFormattingElements();
-      PushFormatting(InsertHtmlElement(t));
-      return;
+      return InBodyStartFormattingElement(t);
     case Tag::kNobr:
-      ReconstructActiveFormattingElements();
-      if (HasInScope(Tag::kNobr)) {
-        Token end;
-        end.type = TokenType::kEndTag;
-        end.tag = Tag::kNobr;
-        end.name = "nobr";
-        AdoptionAgency(end);
-        ReconstructActiveFormattingElements();
-      }
-      PushFormatting(InsertHtmlElement(t));
-      return;
+      return InBodyStartNobr(t);
     case Tag::kApplet: case Tag::kMarquee: case Tag::kObject:
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      InsertMarker();
-      frameset_ok_ = false;
-      return;
+      return InBodyStartMarkedElement(t);
     case Tag::kTable:
-      if (!document_.quirks_ && HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      InsertHtmlElement(t);
-      frameset_ok_ = false;
-      mode_ = InsertionMode::kInTable;
-      return;
+      return InBodyStartTable(t);
     case Tag::kArea: case Tag::kBr: case Tag::kEmbed: case Tag::kImg: case Tag::kKeygen:
     case Tag::kWbr:
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      Pop();
-      frameset_ok_ = false;
-      return;
-    case Tag::kInput: {
-      // An input still closes an open select: pages that leave a select open before a text field
-      // rely on that.
-      if (HasInScope(Tag::kSelect)) PopUntilTagPopped(Tag::kSelect);
-      ReconstructActiveFormattingElements();
-      Node* input = InsertHtmlElement(t);
-      Pop();
-      auto type = GetAttribute(*input, "type");
-      if (!type || !EqualsIgnoringAsciiCase(*type, "hidden")) frameset_ok_ = false;
-      return;
-    }
+      return InBodyStartVoidElement(t);
+    case Tag::kInput:
+      return InBodyStartInput(t);
     case Tag::kParam: case Tag::kSource: case Tag::kTrack:
-      InsertHtmlElement(t);
-      Pop();
+      InsertVoidElement(t);
       return;
     case Tag::kHr:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      // A separator in a select ends the open option and option group.
-      if (HasInScope(Tag::kSelect)) GenerateImpliedEndTags();
-      InsertHtmlElement(t);
-      Pop();
-      frameset_ok_ = false;
-      return;
+      return InBodyStartHr(t);
     case Tag::kImage:
       // "Don't ask."
       t.tag = Tag::kImg;
       t.name = "img";
       return InBodyStartTag(t);
     case Tag::kTextarea:
-      InsertHtmlElement(t);
-      ignore_next_line_feed_ = true;
-      tokenizer_.SetState(TokenizerState::kRcdata);
-      original_mode_ = mode_;
-      frameset_ok_ = false;
-      mode_ = InsertionMode::kText;
-      return;
-    case Tag::kXmp:
-      if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
-      ReconstructActiveFormattingElements();
-      frameset_ok_ = false;
-      return ParseGenericText(t, TokenizerState::kRawtext);
-    case Tag::kIframe:
-      frameset_ok_ = false;
-      return ParseGenericText(t, TokenizerState::kRawtext);
-    case Tag::kNoembed:
-      return ParseGenericText(t, TokenizerState::kRawtext);
-    case Tag::kNoscript:
-      if (options_.scripting) return ParseGenericText(t, TokenizerState::kRawtext);
-      break;
+      return InBodyStartTextarea(t);
+    case Tag::kXmp: case Tag::kIframe: case Tag::kNoembed: case Tag::kNoscript:
+      return InBodyStartRawText(t);
     case Tag::kSelect:
-      // A select inside a select closes the outer one instead of nesting in it. Its contents are
-      // parsed like the body's, so buttons, lists and SVG stay inside it.
-      if (HasInScope(Tag::kSelect)) {
-        PopUntilTagPopped(Tag::kSelect);
-        return;
-      }
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      frameset_ok_ = false;
-      return;
-    case Tag::kOption:
-      if (HasInScope(Tag::kSelect)) {
-        GenerateImpliedEndTags(Tag::kOptgroup);
-      } else if (CurrentIs(Tag::kOption)) {
-        Pop();
-      }
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      return;
-    case Tag::kOptgroup:
-      if (HasInScope(Tag::kSelect)) {
-        GenerateImpliedEndTags();
-      } else if (CurrentIs(Tag::kOption)) {
-        Pop();
-      }
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(t);
-      return;
-    case Tag::kRb: case Tag::kRtc:
-      if (HasInScope(Tag::kRuby)) GenerateImpliedEndTags();
-      InsertHtmlElement(t);
-      return;
-    case Tag::kRp: case Tag::kRt:
-      if (HasInScope(Tag::kRuby)) GenerateImpliedEndTags(Tag::kRtc);
-      InsertHtmlElement(t);
-      return;
+      return InBodyStartSelect(t);
+    case Tag::kOption: case Tag::kOptgroup:
+      return InBodyStartOption(t);
+    case Tag::kRb: case Tag::kRtc: case Tag::kRp: case Tag::kRt:
+      return InBodyStartRubyText(t);
     case Tag::kMath: case Tag::kSvg:
-      ReconstructActiveFormattingElements();
-      InsertForeignElement(t, t.tag == Tag::kMath ? Namespace::kMathMl : Namespace::kSvg);
-      if (t.self_closing) Pop();
-      return;
+      return InBodyStartForeignElement(t);
     case Tag::kCaption: case Tag::kCol: case Tag::kColgroup: case Tag::kFrame: case Tag::kHead:
     case Tag::kTbody: case Tag::kTd: case Tag::kTfoot: case Tag::kTh: case Tag::kThead:
     case Tag::kTr:
-      return;
+      return;  // table parts and frames out of place
+    default:
+      return InBodyStartOrdinaryElement(t);
+  }
+}
+
+void TreeBuilder::CloseOpenParagraph() {
+  if (HasInScope(Tag::kP, Scope::kButton)) ClosePElement();
+}
+
+Node* TreeBuilder::ReconstructAndInsert(const Token& t) {
+  ReconstructActiveFormattingElements();
+  return InsertHtmlElement(t);
+}
+
+Node* TreeBuilder::InsertVoidElement(const Token& t) {
+  Node* element = InsertHtmlElement(t);
+  Pop();
+  return element;
+}
+
+// A second <html> or <body> tag adds its attributes to the open element.
+void TreeBuilder::InBodyStartHtml(const Token& t) {
+  if (!StackHas(Tag::kTemplate) && !open_elements_.empty()) {
+    AddMissingAttributes(arena_, open_elements_[0], t);
+  }
+}
+
+void TreeBuilder::InBodyStartBody(const Token& t) {
+  if (open_elements_.size() < 2 || !open_elements_[1]->Is(Tag::kBody) || StackHas(Tag::kTemplate)) {
+    return;
+  }
+  frameset_ok_ = false;
+  AddMissingAttributes(arena_, open_elements_[1], t);
+}
+
+// A frameset replaces a body that holds nothing yet that would show.
+void TreeBuilder::InBodyStartFrameset(const Token& t) {
+  if (open_elements_.size() < 2 || !open_elements_[1]->Is(Tag::kBody) || !frameset_ok_) return;
+  Node* body = open_elements_[1];
+  indexed_in_order_ = false;  // the body and its elements leave the tree
+  if (Node* parent = body->parent) {
+    if (body->prev_sibling) {
+      body->prev_sibling->next_sibling = body->next_sibling;
+    } else {
+      parent->first_child = body->next_sibling;
+    }
+    if (body->next_sibling) {
+      body->next_sibling->prev_sibling = body->prev_sibling;
+    } else {
+      parent->last_child = body->prev_sibling;
+    }
+    body->parent = body->prev_sibling = body->next_sibling = nullptr;
+  }
+  while (open_elements_.size() > 1) Pop();
+  InsertHtmlElement(t);
+  mode_ = InsertionMode::kInFrameset;
+}
+
+// Block elements end an open paragraph.
+void TreeBuilder::InBodyStartBlock(const Token& t) {
+  CloseOpenParagraph();
+  InsertHtmlElement(t);
+}
+
+// A heading closes a heading that is the current node: headings do not nest.
+void TreeBuilder::InBodyStartHeading(const Token& t) {
+  CloseOpenParagraph();
+  if (CurrentNode()->ns == Namespace::kHtml && IsHeading(CurrentNode()->tag)) Pop();
+  InsertHtmlElement(t);
+}
+
+void TreeBuilder::InBodyStartPre(const Token& t) {
+  CloseOpenParagraph();
+  InsertHtmlElement(t);
+  ignore_next_line_feed_ = true;  // a newline right after <pre> is not content
+  frameset_ok_ = false;
+}
+
+// Outside templates a form inside a form is ignored.
+void TreeBuilder::InBodyStartForm(const Token& t) {
+  bool in_template = StackHas(Tag::kTemplate);
+  if (form_ && !in_template) return;
+  CloseOpenParagraph();
+  Node* form = InsertHtmlElement(t);
+  if (!in_template) form_ = form;
+}
+
+// A list item closes the open item of its kind (li, or dd and dt) unless a special element
+// other than address, div and p stands between them.
+void TreeBuilder::InBodyStartListItem(const Token& t) {
+  frameset_ok_ = false;
+  for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
+    Node* node = open_elements_[i];
+    bool closes = t.tag == Tag::kLi ? node->Is(Tag::kLi) : (node->Is(Tag::kDd) || node->Is(Tag::kDt));
+    if (closes) {
+      Tag closing = node->tag;
+      GenerateImpliedEndTags(closing);
+      PopUntilTagPopped(closing);
+      break;
+    }
+    if (IsSpecialElement(node) && !node->Is(Tag::kAddress) && !node->Is(Tag::kDiv) &&
+        !node->Is(Tag::kP)) {
+      break;
+    }
+  }
+  CloseOpenParagraph();
+  InsertHtmlElement(t);
+}
+
+// Everything after <plaintext> is its text: no end tag is recognised.
+void TreeBuilder::InBodyStartPlaintext(const Token& t) {
+  CloseOpenParagraph();
+  InsertHtmlElement(t);
+  tokenizer_.SetState(TokenizerState::kPlaintext);
+}
+
+void TreeBuilder::InBodyStartButton(const Token& t) {
+  if (HasInScope(Tag::kButton)) {
+    GenerateImpliedEndTags();
+    PopUntilTagPopped(Tag::kButton);
+  }
+  ReconstructAndInsert(t);
+  frameset_ok_ = false;
+}
+
+// An <a> inside an open <a> first closes the outer one, as its end tag would.
+void TreeBuilder::InBodyStartAnchor(const Token& t) {
+  for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
+    if (formatting_[i]->Is(Tag::kA)) {
+      Node* open_a = formatting_[i];
+      Token end = SyntheticTag(TokenType::kEndTag, Tag::kA);
+      AdoptionAgency(end);
+      int index = FindFormatting(open_a);
+      if (index >= 0) EraseFormatting(std::size_t(index));
+      if (open_a->on_open_stack) RemoveFromStack(open_a);
+      break;
+    }
+  }
+  InBodyStartFormattingElement(t);
+}
+
+void TreeBuilder::InBodyStartFormattingElement(const Token& t) {
+  PushFormatting(ReconstructAndInsert(t));
+}
+
+// <nobr> inside an open <nobr> first closes it, as its end tag would.
+void TreeBuilder::InBodyStartNobr(const Token& t) {
+  ReconstructActiveFormattingElements();
+  if (HasInScope(Tag::kNobr)) {
+    Token end = SyntheticTag(TokenType::kEndTag, Tag::kNobr);
+    AdoptionAgency(end);
+    ReconstructActiveFormattingElements();
+  }
+  PushFormatting(InsertHtmlElement(t));
+}
+
+// Applet, marquee and object keep the formatting elements outside from reaching in.
+void TreeBuilder::InBodyStartMarkedElement(const Token& t) {
+  ReconstructAndInsert(t);
+  InsertMarker();
+  frameset_ok_ = false;
+}
+
+void TreeBuilder::InBodyStartTable(const Token& t) {
+  if (!document_.quirks_) CloseOpenParagraph();
+  InsertHtmlElement(t);
+  frameset_ok_ = false;
+  mode_ = InsertionMode::kInTable;
+}
+
+// Elements without content (inserted and popped at once) that end a frameset's chance.
+void TreeBuilder::InBodyStartVoidElement(const Token& t) {
+  ReconstructActiveFormattingElements();
+  InsertVoidElement(t);
+  frameset_ok_ = false;
+}
+
+void TreeBuilder::InBodyStartInput(const Token& t) {
+  // An input still closes an open select: pages that leave a select open before a text field
+  // rely on that.
+  if (HasInScope(Tag::kSelect)) PopUntilTagPopped(Tag::kSelect);
+  ReconstructActiveFormattingElements();
+  Node* input = InsertVoidElement(t);
+  auto type = GetAttribute(*input, "type");
+  if (!type || !EqualsIgnoringAsciiCase(*type, "hidden")) frameset_ok_ = false;
+}
+
+void TreeBuilder::InBodyStartHr(const Token& t) {
+  CloseOpenParagraph();
+  // A separator in a select ends the open option and option group.
+  if (HasInScope(Tag::kSelect)) GenerateImpliedEndTags();
+  InsertVoidElement(t);
+  frameset_ok_ = false;
+}
+
+void TreeBuilder::InBodyStartTextarea(const Token& t) {
+  InsertHtmlElement(t);
+  ignore_next_line_feed_ = true;
+  tokenizer_.SetState(TokenizerState::kRcdata);
+  original_mode_ = mode_;
+  frameset_ok_ = false;
+  mode_ = InsertionMode::kText;
+}
+
+// Elements whose content is text, not markup: xmp, iframe, noembed, and noscript when scripts
+// would run.
+void TreeBuilder::InBodyStartRawText(Token& t) {
+  switch (t.tag) {
+    case Tag::kXmp:
+      CloseOpenParagraph();
+      ReconstructActiveFormattingElements();
+      frameset_ok_ = false;
+      break;
+    case Tag::kIframe:
+      frameset_ok_ = false;
+      break;
+    case Tag::kNoscript:
+      if (!options_.scripting) return InBodyStartOrdinaryElement(t);
+      break;
     default:
       break;
   }
-  ReconstructActiveFormattingElements();
+  ParseGenericText(t, TokenizerState::kRawtext);
+}
+
+void TreeBuilder::InBodyStartSelect(const Token& t) {
+  // A select inside a select closes the outer one instead of nesting in it. Its contents are
+  // parsed like the body's, so buttons, lists and SVG stay inside it.
+  if (HasInScope(Tag::kSelect)) {
+    PopUntilTagPopped(Tag::kSelect);
+    return;
+  }
+  ReconstructAndInsert(t);
+  frameset_ok_ = false;
+}
+
+// Inside a select an option or option group ends the elements whose end tags are implied, though
+// an option leaves an open option group open; elsewhere it ends only an option that is the
+// current node.
+void TreeBuilder::InBodyStartOption(const Token& t) {
+  if (HasInScope(Tag::kSelect)) {
+    GenerateImpliedEndTags(t.tag == Tag::kOption ? Tag::kOptgroup : Tag::kUnknown);
+  } else if (CurrentIs(Tag::kOption)) {
+    Pop();
+  }
+  ReconstructAndInsert(t);
+}
+
+// Ruby annotations end the open ones inside a ruby (rp and rt leave an open rtc open).
+void TreeBuilder::InBodyStartRubyText(const Token& t) {
+  if (HasInScope(Tag::kRuby)) {
+    GenerateImpliedEndTags(t.tag == Tag::kRp || t.tag == Tag::kRt ? Tag::kRtc : Tag::kUnknown);
+  }
   InsertHtmlElement(t);
+}
+
+void TreeBuilder::InBodyStartForeignElement(const Token& t) {
+  ReconstructActiveFormattingElements();
+  InsertForeignElement(t, t.tag == Tag::kMath ? Namespace::kMathMl : Namespace::kSvg);
+  if (t.self_closing) Pop();
+}
+
+void TreeBuilder::InBodyStartOrdinaryElement(const Token& t) { ReconstructAndInsert(t); }
+
+void TreeBuilder::CloseMarkedElement(Tag tag) {
+  GenerateImpliedEndTags();
+  PopUntilTagPopped(tag);
+  ClearFormattingToLastMarker();
 }
 
 void TreeBuilder::InBodyEndTag(Token& t) {
@@ -403,22 +493,10 @@ void TreeBuilder::InBodyEndTag(Token& t) {
       if (!AdoptionAgency(t)) AnyOtherEndTagInBody(t);
       return;
     case Tag::kApplet: case Tag::kMarquee: case Tag::kObject:
-      if (!HasInScope(t.tag)) return;
-      GenerateImpliedEndTags();
-      PopUntilTagPopped(t.tag);
-      ClearFormattingToLastMarker();
+      if (HasInScope(t.tag)) CloseMarkedElement(t.tag);
       return;
-    case Tag::kBr: {
-      Token br;
-      br.type = TokenType::kStartTag;
-      br.tag = Tag::kBr;
-      br.name = "br";
-      ReconstructActiveFormattingElements();
-      InsertHtmlElement(br);
-      Pop();
-      frameset_ok_ = false;
-      return;
-    }
+    case Tag::kBr:
+      return InBodyStartVoidElement(SyntheticTag(TokenType::kStartTag, Tag::kBr));  // as <br>
     default:
       return AnyOtherEndTagInBody(t);
   }

@@ -173,11 +173,8 @@ void TreeBuilder::ForeignContent(Token& t) {
       InsertCharacters(text);
       return;
     }
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
+    case TokenType::kComment: case TokenType::kDoctype:
+      return InsertCommentOrIgnoreDoctype(t);
     case TokenType::kStartTag:
     case TokenType::kEndTag:
       if (BreaksOutOfForeignContent(t)) {

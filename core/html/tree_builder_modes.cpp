@@ -9,7 +9,6 @@
 namespace core::html {
 namespace {
 
-
 template <class T, class... Ts>
 bool IsOneOf(T value, Ts... candidates) {
   return ((value == candidates) || ...);
@@ -92,11 +91,57 @@ void TreeBuilder::StopParsing() {
   while (!open_elements_.empty()) Pop();
 }
 
+void TreeBuilder::Reprocess(InsertionMode mode, Token& t) {
+  mode_ = mode;
+  ProcessInMode(mode_, t);
+}
+
+void TreeBuilder::InsertCommentOrIgnoreDoctype(const Token& t) {
+  if (t.type == TokenType::kComment) InsertComment(t);
+}
+
+bool TreeBuilder::InsertLeadingSpace(Token& t) {
+  InsertCharacters(TakeLeadingSpace(t.characters));
+  return t.characters.empty();
+}
+
+bool TreeBuilder::InsertLeadingSpaceInBody(Token& t) {
+  InBodyCharacters(TakeLeadingSpace(t.characters));
+  return t.characters.empty();
+}
+
+bool TreeBuilder::DropLeadingSpace(Token& t) {
+  TakeLeadingSpace(t.characters);
+  return t.characters.empty();
+}
+
+bool TreeBuilder::HandledLikeInHead(Token& t, bool insert_space) {
+  switch (t.type) {
+    case TokenType::kCharacters:
+      return insert_space ? InsertLeadingSpace(t) : DropLeadingSpace(t);
+    case TokenType::kComment: case TokenType::kDoctype:
+      InsertCommentOrIgnoreDoctype(t);
+      return true;
+    case TokenType::kStartTag:
+      if (t.tag != Tag::kHtml) return false;
+      InBody(t);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TreeBuilder::CloseTemplate() {
+  PopUntilTagPopped(Tag::kTemplate);
+  ClearFormattingToLastMarker();
+  if (!template_modes_.empty()) template_modes_.pop_back();
+  ResetInsertionMode();
+}
+
 void TreeBuilder::Initial(Token& t) {
   switch (t.type) {
     case TokenType::kCharacters:
-      TakeLeadingSpace(t.characters);
-      if (t.characters.empty()) return;
+      if (DropLeadingSpace(t)) return;
       break;
     case TokenType::kComment:
       InsertComment(t, document_.root_);
@@ -118,11 +163,16 @@ void TreeBuilder::Initial(Token& t) {
       break;
   }
   document_.quirks_ = true;
-  mode_ = InsertionMode::kBeforeHtml;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kBeforeHtml, t);
 }
 
 void TreeBuilder::BeforeHtml(Token& t) {
+  auto insert_html = [this](const Token& html_tag) {
+    Node* html = CreateElement(html_tag, Namespace::kHtml);
+    InsertAt({document_.root_, nullptr}, html);
+    Push(html);
+    mode_ = InsertionMode::kBeforeHead;
+  };
   switch (t.type) {
     case TokenType::kDoctype:
       return;
@@ -130,17 +180,10 @@ void TreeBuilder::BeforeHtml(Token& t) {
       InsertComment(t, document_.root_);
       return;
     case TokenType::kCharacters:
-      TakeLeadingSpace(t.characters);
-      if (t.characters.empty()) return;
+      if (DropLeadingSpace(t)) return;
       break;
     case TokenType::kStartTag:
-      if (t.tag == Tag::kHtml) {
-        Node* html = CreateElement(t, Namespace::kHtml);
-        InsertAt({document_.root_, nullptr}, html);
-        Push(html);
-        mode_ = InsertionMode::kBeforeHead;
-        return;
-      }
+      if (t.tag == Tag::kHtml) return insert_html(t);
       break;
     case TokenType::kEndTag:
       if (!IsOneOf(t.tag, Tag::kHead, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
@@ -148,65 +191,31 @@ void TreeBuilder::BeforeHtml(Token& t) {
     case TokenType::kEndOfFile:
       break;
   }
-  Token html_token;
-  html_token.type = TokenType::kStartTag;
-  html_token.tag = Tag::kHtml;
-  html_token.name = "html";
-  Node* html = CreateElement(html_token, Namespace::kHtml);
-  InsertAt({document_.root_, nullptr}, html);
-  Push(html);
-  mode_ = InsertionMode::kBeforeHead;
+  insert_html(SyntheticTag(TokenType::kStartTag, Tag::kHtml));
   ProcessInMode(mode_, t);
 }
 
 void TreeBuilder::BeforeHead(Token& t) {
-  switch (t.type) {
-    case TokenType::kCharacters:
-      TakeLeadingSpace(t.characters);
-      if (t.characters.empty()) return;
-      break;
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
-    case TokenType::kStartTag:
-      if (t.tag == Tag::kHtml) return InBody(t);
-      if (t.tag == Tag::kHead) {
-        head_ = InsertHtmlElement(t);
-        mode_ = InsertionMode::kInHead;
-        return;
-      }
-      break;
-    case TokenType::kEndTag:
-      if (!IsOneOf(t.tag, Tag::kHead, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
-      break;
-    case TokenType::kEndOfFile:
-      break;
+  if (HandledLikeInHead(t, false)) return;
+  if (t.type == TokenType::kStartTag && t.tag == Tag::kHead) {
+    head_ = InsertHtmlElement(t);
+    mode_ = InsertionMode::kInHead;
+    return;
+  }
+  if (t.type == TokenType::kEndTag && !IsOneOf(t.tag, Tag::kHead, Tag::kBody, Tag::kHtml, Tag::kBr)) {
+    return;
   }
   head_ = InsertHtmlElementNamed(Tag::kHead);
-  mode_ = InsertionMode::kInHead;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kInHead, t);
 }
 
 void TreeBuilder::InHead(Token& t) {
+  if (HandledLikeInHead(t, true)) return;
   switch (t.type) {
-    case TokenType::kCharacters:
-      InsertCharacters(TakeLeadingSpace(t.characters));
-      if (t.characters.empty()) return;
-      break;
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
     case TokenType::kStartTag:
       switch (t.tag) {
-        case Tag::kHtml:
-          return InBody(t);
         case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
-          InsertHtmlElement(t);
-          Pop();
+          InsertVoidElement(t);
           return;
         case Tag::kTitle:
           return ParseGenericText(t, TokenizerState::kRcdata);
@@ -243,73 +252,43 @@ void TreeBuilder::InHead(Token& t) {
       if (t.tag == Tag::kTemplate) {
         if (!StackHas(Tag::kTemplate)) return;
         GenerateAllImpliedEndTagsThoroughly();
-        PopUntilTagPopped(Tag::kTemplate);
-        ClearFormattingToLastMarker();
-        if (!template_modes_.empty()) template_modes_.pop_back();
-        ResetInsertionMode();
+        CloseTemplate();
         return;
       }
       if (!IsOneOf(t.tag, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
       break;
-    case TokenType::kEndOfFile:
+    default:
       break;
   }
   Pop();  // the head
-  mode_ = InsertionMode::kAfterHead;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kAfterHead, t);
 }
 
 void TreeBuilder::InHeadNoscript(Token& t) {
-  switch (t.type) {
-    case TokenType::kDoctype:
-      return;
-    case TokenType::kCharacters: {
-      std::string_view space = TakeLeadingSpace(t.characters);
-      InsertCharacters(space);
-      if (t.characters.empty()) return;
-      break;
-    }
-    case TokenType::kComment:
+  if (HandledLikeInHead(t, true)) return;
+  if (t.type == TokenType::kStartTag) {
+    if (IsOneOf(t.tag, Tag::kBasefont, Tag::kBgsound, Tag::kLink, Tag::kMeta, Tag::kNoframes,
+                Tag::kStyle)) {
       return InHead(t);
-    case TokenType::kStartTag:
-      if (t.tag == Tag::kHtml) return InBody(t);
-      if (IsOneOf(t.tag, Tag::kBasefont, Tag::kBgsound, Tag::kLink, Tag::kMeta, Tag::kNoframes,
-                  Tag::kStyle)) {
-        return InHead(t);
-      }
-      if (IsOneOf(t.tag, Tag::kHead, Tag::kNoscript)) return;
-      break;
-    case TokenType::kEndTag:
-      if (t.tag == Tag::kNoscript) {
-        Pop();
-        mode_ = InsertionMode::kInHead;
-        return;
-      }
-      if (t.tag != Tag::kBr) return;
-      break;
-    case TokenType::kEndOfFile:
-      break;
+    }
+    if (IsOneOf(t.tag, Tag::kHead, Tag::kNoscript)) return;
+  } else if (t.type == TokenType::kEndTag) {
+    if (t.tag == Tag::kNoscript) {
+      Pop();
+      mode_ = InsertionMode::kInHead;
+      return;
+    }
+    if (t.tag != Tag::kBr) return;
   }
   Pop();  // the noscript
-  mode_ = InsertionMode::kInHead;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kInHead, t);
 }
 
 void TreeBuilder::AfterHead(Token& t) {
+  if (HandledLikeInHead(t, true)) return;
   switch (t.type) {
-    case TokenType::kCharacters:
-      InsertCharacters(TakeLeadingSpace(t.characters));
-      if (t.characters.empty()) return;
-      break;
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kDoctype:
-      return;
     case TokenType::kStartTag:
       switch (t.tag) {
-        case Tag::kHtml:
-          return InBody(t);
         case Tag::kBody:
           InsertHtmlElement(t);
           frameset_ok_ = false;
@@ -337,12 +316,11 @@ void TreeBuilder::AfterHead(Token& t) {
       if (t.tag == Tag::kTemplate) return InHead(t);
       if (!IsOneOf(t.tag, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
       break;
-    case TokenType::kEndOfFile:
+    default:
       break;
   }
   InsertHtmlElementNamed(Tag::kBody);
-  mode_ = InsertionMode::kInBody;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kInBody, t);
 }
 
 void TreeBuilder::Text(Token& t) {
@@ -352,8 +330,7 @@ void TreeBuilder::Text(Token& t) {
       return;
     case TokenType::kEndOfFile:
       Pop();
-      mode_ = original_mode_;
-      ProcessInMode(mode_, t);
+      Reprocess(original_mode_, t);
       return;
     case TokenType::kEndTag:
       Pop();
@@ -393,8 +370,7 @@ void TreeBuilder::InTemplate(Token& t) {
       }
       if (!template_modes_.empty()) template_modes_.pop_back();
       template_modes_.push_back(next);
-      mode_ = next;
-      ProcessInMode(mode_, t);
+      Reprocess(next, t);
       return;
     }
     case TokenType::kEndTag:
@@ -402,10 +378,7 @@ void TreeBuilder::InTemplate(Token& t) {
       return;
     case TokenType::kEndOfFile:
       if (!StackHas(Tag::kTemplate)) return StopParsing();
-      PopUntilTagPopped(Tag::kTemplate);
-      ClearFormattingToLastMarker();
-      if (!template_modes_.empty()) template_modes_.pop_back();
-      ResetInsertionMode();
+      CloseTemplate();
       ProcessInMode(mode_, t);
       return;
   }
@@ -413,17 +386,9 @@ void TreeBuilder::InTemplate(Token& t) {
 
 void TreeBuilder::AfterBody(Token& t) {
   switch (t.type) {
-    case TokenType::kCharacters: {
-      std::string_view space = TakeLeadingSpace(t.characters);
-      if (!space.empty()) {
-        Token ws;
-        ws.type = TokenType::kCharacters;
-        ws.characters = space;
-        InBody(ws);
-      }
-      if (t.characters.empty()) return;
+    case TokenType::kCharacters:
+      if (InsertLeadingSpaceInBody(t)) return;
       break;
-    }
     case TokenType::kComment:
       InsertComment(t, open_elements_.empty() ? document_.root_ : open_elements_[0]);
       return;
@@ -441,61 +406,42 @@ void TreeBuilder::AfterBody(Token& t) {
     case TokenType::kEndOfFile:
       return StopParsing();
   }
-  mode_ = InsertionMode::kInBody;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kInBody, t);
 }
 
-void TreeBuilder::InFrameset(Token& t) {
+void TreeBuilder::InFrameset(Token& t) { InOrAfterFrameset(t, false); }
+
+void TreeBuilder::AfterFrameset(Token& t) { InOrAfterFrameset(t, true); }
+
+// In a frameset only white space, comments, frames and <noframes> count; once the outermost
+// frameset has ended, only its </html> is left to come.
+void TreeBuilder::InOrAfterFrameset(Token& t, bool after) {
   switch (t.type) {
     case TokenType::kCharacters:
       InsertCharacters(OnlySpace(t.characters));
       return;
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
+    case TokenType::kComment: case TokenType::kDoctype:
+      return InsertCommentOrIgnoreDoctype(t);
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
+      if (t.tag == Tag::kNoframes) return InHead(t);
+      if (after) return;
       if (t.tag == Tag::kFrameset) {
         InsertHtmlElement(t);
       } else if (t.tag == Tag::kFrame) {
-        InsertHtmlElement(t);
-        Pop();
-      } else if (t.tag == Tag::kNoframes) {
-        InHead(t);
+        InsertVoidElement(t);
       }
       return;
     case TokenType::kEndTag:
-      if (t.tag == Tag::kFrameset && open_elements_.size() > 1) {
+      if (after) {
+        if (t.tag == Tag::kHtml) mode_ = InsertionMode::kAfterAfterFrameset;
+      } else if (t.tag == Tag::kFrameset && open_elements_.size() > 1) {
         Pop();
         if (!CurrentIs(Tag::kFrameset)) mode_ = InsertionMode::kAfterFrameset;
       }
       return;
     case TokenType::kEndOfFile:
       return StopParsing();
-    default:
-      return;
-  }
-}
-
-void TreeBuilder::AfterFrameset(Token& t) {
-  switch (t.type) {
-    case TokenType::kCharacters:
-      InsertCharacters(OnlySpace(t.characters));
-      return;
-    case TokenType::kComment:
-      InsertComment(t);
-      return;
-    case TokenType::kStartTag:
-      if (t.tag == Tag::kHtml) return InBody(t);
-      if (t.tag == Tag::kNoframes) return InHead(t);
-      return;
-    case TokenType::kEndTag:
-      if (t.tag == Tag::kHtml) mode_ = InsertionMode::kAfterAfterFrameset;
-      return;
-    case TokenType::kEndOfFile:
-      return StopParsing();
-    default:
-      return;
   }
 }
 
@@ -505,18 +451,10 @@ void TreeBuilder::AfterAfterBody(Token& t) {
       InsertComment(t, document_.root_);
       return;
     case TokenType::kDoctype:
-      return InBody(t);
-    case TokenType::kCharacters: {
-      std::string_view space = TakeLeadingSpace(t.characters);
-      if (!space.empty()) {
-        Token ws;
-        ws.type = TokenType::kCharacters;
-        ws.characters = space;
-        InBody(ws);
-      }
-      if (t.characters.empty()) return;
+      return;
+    case TokenType::kCharacters:
+      if (InsertLeadingSpaceInBody(t)) return;
       break;
-    }
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       break;
@@ -525,8 +463,7 @@ void TreeBuilder::AfterAfterBody(Token& t) {
     default:
       break;
   }
-  mode_ = InsertionMode::kInBody;
-  ProcessInMode(mode_, t);
+  Reprocess(InsertionMode::kInBody, t);
 }
 
 void TreeBuilder::AfterAfterFrameset(Token& t) {
@@ -534,14 +471,9 @@ void TreeBuilder::AfterAfterFrameset(Token& t) {
     case TokenType::kComment:
       InsertComment(t, document_.root_);
       return;
-    case TokenType::kCharacters: {
-      Token ws;
-      ws.type = TokenType::kCharacters;
-      std::string space = OnlySpace(t.characters);
-      ws.characters = space;
-      if (!space.empty()) InBody(ws);
+    case TokenType::kCharacters:
+      InBodyCharacters(OnlySpace(t.characters));
       return;
-    }
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       if (t.tag == Tag::kNoframes) return InHead(t);
