@@ -2,51 +2,26 @@
 // an earlier run left open.
 #include <windows.h>
 
-#include "core/worker_protocol.h"
 #include "shared/client_routines.h"
 #include "shared/controls.h"
 #include "shared/dpi.h"
-#include "shared/exchange_file.h"
-#include "shared/internet_explorer.h"
-#include "shared/process.h"
+#include "shared/missing_client.h"
 #include "shared/wait.h"
 #include "worker/client_automation.h"
 #include "worker/worker_form.h"
 
 namespace {
 
-constexpr wchar_t kOfferStartInstalled[] = L"没有检测到百度云管家，本机已安装有云管家，是否启动？";
-constexpr wchar_t kAskToRunClient[] = L"请运行完百度云管家后再继续本功能操作!";
-constexpr wchar_t kOfferDownload[] = L"没有检测到百度云管家，本机没有发现有安装，是否前往百度云盘下载？";
-constexpr wchar_t kAskToInstallClient[] = L"请安装完百度云管家后再继续本功能操作!";
-
 HWND FindClientWindow(const wchar_t* title) { return FindWindowW(kClientMainClass, title); }
-
-// The worker has no window of its own on the screen, so its boxes stay on top of the client's.
-int AskUser(const wchar_t* text, UINT buttons) {
-  return ShowMessage(nullptr, text, kClientBoxTitle, buttons | MB_TOPMOST | MB_SETFOREGROUND);
-}
 
 // The client's main window is missing. An installed client is offered a start, without waiting
 // for it: this run has already looked for the window. Without an installed client the worker
 // ends here, after the download page was offered; it writes no result, "yun" tells the main
-// program instead.
+// program instead. The worker has no window of its own on the screen, so its boxes stay on top
+// of the client's.
 void HandleMissingClient(WorkerForm& worker) {
   worker.clientWindowMissing = true;
-  std::string path = ClientProgramPathFromRegistry();
-  if (IsInstalledClientProgram(path)) {
-    if (AskUser(kOfferStartInstalled, MB_OKCANCEL) == IDOK)
-      StartProgramFile(path, SW_SHOWMINIMIZED);
-    else
-      AskUser(kAskToRunClient, MB_OK);
-    return;
-  }
-  WriteExchangeValue(core::kKeyClientMissing, core::kClientNotInstalled);
-  if (AskUser(kOfferDownload, MB_OKCANCEL) == IDOK)
-    OpenInInternetExplorer(ClientDownloadPageUrl());
-  else
-    AskUser(kAskToInstallClient, MB_OK);
-  EndWorker();
+  if (OfferMissingClient(nullptr, MB_TOPMOST | MB_SETFOREGROUND) == MissingClientAnswer::NotInstalled) EndWorker();
 }
 
 // One full look-up; with closeLeftovers each task window found gets a click on its close corner.
