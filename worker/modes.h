@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "core/worker_protocol.h"
+
 struct WorkerForm;
 struct DocumentComplete;
 
@@ -9,5 +11,5 @@ struct DocumentComplete;
 void OpenSearchPage(WorkerForm& worker, const std::string& keyword);
 // A browser of the worker has completed a document (WebBrowser1: a result page is read).
 void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event);
-// Transfer mode: add one link as an offline task in the desktop client; returns the result code.
-int AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link);
+// Transfer mode: add one link as an offline task in the desktop client; returns the result.
+core::ClientResult AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link);

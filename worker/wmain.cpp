@@ -26,8 +26,8 @@ void RunSearchMode(WorkerForm& worker) {
   WriteExchangeValue(core::kKeyWorkerWindow, core::HandleText(HwndToInt32(worker.window)));
   SetTimer(worker.window, kTransferLimitTimer, kTransferLimitMs, nullptr);
   worker.command = core::ParseWorkerArguments(arguments);
-  int code = AddOfflineTaskViaClient(worker, worker.command.link);
-  WriteExchangeValue(core::kKeyResult, std::string(core::kResultPrefix) + std::to_string(code));
+  core::ClientResult result = AddOfflineTaskViaClient(worker, worker.command.link);
+  WriteExchangeValue(core::kKeyResult, core::ResultValue(result));
   EndWorker();
 }
 
