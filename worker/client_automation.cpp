@@ -30,24 +30,42 @@ constexpr core::ColourProbe kAlreadySavedProbe{
 constexpr core::ColourProbe kNoticeRowProbe{
     .rect = {410, 500, 348, 350}, .colour = core::kRedMark, .captures = 60, .requiredCount = kQuotaMarkPixels};
 
+// What the automation answers when a scan meets a client that is not installed: no result at all.
+constexpr std::nullopt_t kNoResult = std::nullopt;
+
 void ClickAt(HWND window, POINT point) { PostClickAt(window, point.x, point.y); }
 
 }  // namespace
 
-ClientResult AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link) {
+std::optional<ClientResult> AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link) {
   ClientWindows windows;
   // A task window that stays open would take the clicks meant for this link's windows.
-  if (!ScanClientWindows(worker, windows, true)) return ClientResult::WindowDidNotAppear;
+  switch (ScanClientWindows(worker, windows, true)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
   if (!windows.main) return ClientResult::ClientNotRunning;
   ClickAt(windows.main, kNewOfflineTaskButton);
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::DownloadTask)) return ClientResult::WindowDidNotAppear;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::DownloadTask)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
   SendTextToWindow(windows.linkEdit, link);
   ClickAt(windows.downloadTask, kSubmitLinkButton);
   if (ScanWindowForColour(windows.downloadTask, kInvalidLinkProbe) == core::ProbeResult::Seen)
     return ClientResult::LinkRejected;
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::BtTask)) return ClientResult::WindowDidNotAppear;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::BtTask)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
   if (ScanWindowForColour(windows.btTask, kAlreadySavedProbe) == core::ProbeResult::Seen)
     return ClientResult::AlreadySaved;
   ClickAt(windows.btTask, kConfirmBtTaskButton);
@@ -59,7 +77,12 @@ ClientResult AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link
     case core::ProbeResult::Seen: break;  // only a probe without a count answers these
   }
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::TaskList)) return ClientResult::TaskListDidNotAppear;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::TaskList)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::TaskListDidNotAppear;
+  }
   WaitWithEvents(1000);
   ClickAt(windows.taskList, kTaskListButton);
   WaitWithEvents(500);
