@@ -1,18 +1,25 @@
 #include "core/transfer_outcome.h"
 
+#include "core/worker_protocol.h"
+
 namespace core {
 
 namespace {
 
-struct ResultValue {
-  std::string_view value;
+// What each result a worker writes stands for.
+struct KnownResult {
+  ClientResult result;
   RowOutcome outcome;
 };
-constexpr ResultValue kResultValues[] = {
-    {"client9", RowOutcome::Saved},         {"client5", RowOutcome::Unconfirmed},
-    {"client0", RowOutcome::WindowMissing}, {"client1", RowOutcome::ClientNotRunning},
-    {"client2", RowOutcome::LinkRefused},   {"client3", RowOutcome::AlreadySaved},
-    {"client4", RowOutcome::ClientError},   {"client6", RowOutcome::QuotaReached},
+constexpr KnownResult kKnownResults[] = {
+    {ClientResult::TaskAdded, RowOutcome::Saved},
+    {ClientResult::TaskListDidNotAppear, RowOutcome::Unconfirmed},
+    {ClientResult::WindowDidNotAppear, RowOutcome::WindowMissing},
+    {ClientResult::ClientNotRunning, RowOutcome::ClientNotRunning},
+    {ClientResult::LinkRejected, RowOutcome::LinkRefused},
+    {ClientResult::AlreadySaved, RowOutcome::AlreadySaved},
+    {ClientResult::TaskNotConfirmed, RowOutcome::ClientError},
+    {ClientResult::QuotaReached, RowOutcome::QuotaReached},
 };
 
 // Failure causes in the order the summary lists them, each as the user is told it.
@@ -40,8 +47,8 @@ std::string RowCount(int count) { return std::to_string(count) + " 个"; }
 
 RowOutcome OutcomeOfResult(std::string_view resultValue) {
   if (resultValue.empty()) return RowOutcome::NoAnswer;
-  for (const ResultValue& known : kResultValues)
-    if (known.value == resultValue) return known.outcome;
+  for (const KnownResult& known : kKnownResults)
+    if (ResultValue(known.result) == resultValue) return known.outcome;
   return RowOutcome::UnknownAnswer;
 }
 

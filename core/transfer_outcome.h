@@ -8,15 +8,16 @@
 
 namespace core {
 
+// The first eight stand for the results a worker writes (core::ClientResult).
 enum class RowOutcome {
-  Saved,               // "client9": the task list appeared and was acknowledged
-  Unconfirmed,         // "client5": the BT window closed after the confirm, the task list never came
-  WindowMissing,       // "client0": a task window of the client did not appear
-  ClientNotRunning,    // "client1"
-  LinkRefused,         // "client2"
-  AlreadySaved,        // "client3"
-  ClientError,         // "client4"
-  QuotaReached,        // "client6"
+  Saved,               // TaskAdded: the task list appeared and was acknowledged
+  Unconfirmed,         // TaskListDidNotAppear: the BT window closed after the confirm, no task list
+  WindowMissing,       // WindowDidNotAppear: a task window of the client did not appear
+  ClientNotRunning,    // ClientNotRunning
+  LinkRefused,         // LinkRejected
+  AlreadySaved,        // AlreadySaved
+  ClientError,         // TaskNotConfirmed: the client showed a notice other than the quota's
+  QuotaReached,        // QuotaReached
   NoAnswer,            // "err" left empty: the worker ended on its time limit or before its automation
   UnknownAnswer,       // any other value of "err"
   ClientNotInstalled,  // "yun" holds "exit" after the worker

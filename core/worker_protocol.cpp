@@ -14,6 +14,8 @@ int32_t HandleFromField(std::string_view field) {
   return RoundToInt32(ReadLeadingNumber(field)).value_or(0);
 }
 
+std::string ResultValue(ClientResult result) { return std::string(kResultPrefix) + std::to_string(int(result)); }
+
 std::string ExchangeFilePath(std::string_view tempFolder) {
   return std::string(tempFolder) + std::string(kExchangeFileName);
 }

@@ -25,6 +25,22 @@ inline constexpr std::string_view kKeyClientMissing = "yun";
 inline constexpr std::string_view kClientNotInstalled = "exit";
 inline constexpr std::string_view kResultPrefix = "client";
 
+// What a transfer worker found in the desktop client, written under kKeyResult as "client<code>".
+// The codes are the protocol's; the main program reads them with core::OutcomeOfResult.
+enum class ClientResult : int {
+  WindowDidNotAppear = 0,    // a task window of the client did not open
+  ClientNotRunning = 1,      // the client's main window is missing
+  LinkRejected = 2,          // the download task window marked the link invalid
+  AlreadySaved = 3,          // the BT task window marked the task as already in the drive
+  TaskNotConfirmed = 4,      // the BT task window stayed open with a notice other than the quota's
+  TaskListDidNotAppear = 5,  // the BT task window closed, but the task list never opened
+  QuotaReached = 6,          // the BT task window showed the quota notice
+  TaskAdded = 9,             // the task list opened and was acknowledged
+};
+
+// The value written under kKeyResult for a result, e.g. "client9".
+std::string ResultValue(ClientResult result);
+
 // A window handle travels as the decimal text of its signed 32-bit value.
 std::string HandleText(int32_t handle);
 // Reads a handle field: the number at its start, rounded to 32 bits; 0 when there is none.

@@ -5,13 +5,11 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include "core/worker_protocol.h"
 #include "main/form.h"
 #include "shared/client_routines.h"
 #include "shared/controls.h"
-#include "shared/exchange_file.h"
 #include "shared/handles.h"
-#include "shared/internet_explorer.h"
+#include "shared/missing_client.h"
 #include "shared/process.h"
 #include "shared/wait.h"
 #include "shared/wide.h"
@@ -24,10 +22,6 @@ constexpr int kVisibilityPauseMs = 10;
 
 constexpr wchar_t kStillHidden[] = L"检测到你的百度云盘为最小化状态，请显示百度云盘界面";
 constexpr wchar_t kNotLoggedIn[] = L"百度云管理没有登陆，登陆后重试！";
-constexpr wchar_t kOfferStartInstalled[] = L"没有检测到百度云管家，本机已安装有云管家，是否启动？";
-constexpr wchar_t kAskToRunClient[] = L"请运行完百度云管家后再继续本功能操作!";
-constexpr wchar_t kOfferDownload[] = L"没有检测到百度云管家，本机没有发现有安装，是否前往百度云盘下载？";
-constexpr wchar_t kAskToInstallClient[] = L"请安装完百度云管家后再继续本功能操作!";
 
 int Ask(Form& form, const wchar_t* text, UINT buttons = MB_OK) {
   return ShowMessage(form.window, text, kClientBoxTitle, buttons);
@@ -48,29 +42,10 @@ ClientReadiness ShowHiddenMainWindow(Form& form, HWND main) {
   return ClientReadiness::Ready;
 }
 
-ClientReadiness OfferToStartClient(Form& form, const std::string& path) {
-  if (Ask(form, kOfferStartInstalled, MB_OKCANCEL) == IDOK) {
-    StartProgramFile(path, SW_SHOWMINIMIZED);
-    return ClientReadiness::Ready;
-  }
-  Ask(form, kAskToRunClient);
-  return ClientReadiness::NotReady;
-}
-
-ClientReadiness OfferDownloadPage(Form& form) {
-  WriteExchangeValue(core::kKeyClientMissing, core::kClientNotInstalled);
-  if (Ask(form, kOfferDownload, MB_OKCANCEL) == IDOK)
-    OpenInInternetExplorer(ClientDownloadPageUrl());
-  else
-    Ask(form, kAskToInstallClient);
-  return ClientReadiness::NotReady;
-}
-
 }  // namespace
 
 ClientReadiness EnsureClientReady(Form& form) {
   HWND main = FindWindowW(kClientMainClass, kClientMainTitle);
-  std::string installedPath = ClientProgramPathFromRegistry();
   if (main) {
     if (IsIconic(main)) ShowWindow(main, SW_SHOWNORMAL);
     if (!IsWindowVisible(main)) return ShowHiddenMainWindow(form, main);
@@ -81,8 +56,8 @@ ClientReadiness EnsureClientReady(Form& form) {
     Ask(form, kNotLoggedIn);
     return ClientReadiness::NotReady;
   }
-  if (IsInstalledClientProgram(installedPath)) return OfferToStartClient(form, installedPath);
-  return OfferDownloadPage(form);
+  return OfferMissingClient(form.window, 0) == MissingClientAnswer::ClientStarted ? ClientReadiness::Ready
+                                                                                : ClientReadiness::NotReady;
 }
 
 uint32_t ProcessIdOfWindow(HWND window) {

@@ -147,13 +147,13 @@ void OnRowMenuSave(Form& form) {
 }
 
 void OnStatusBoxChanged(Form& form) {
-  std::wstring text = HwndGetTextW(form.controls.statusBox);
-  if (text == L"client6") {
+  core::RowOutcome outcome = core::OutcomeOfResult(Narrow(HwndGetTextW(form.controls.statusBox)));
+  if (outcome == core::RowOutcome::QuotaReached) {
     form.save.stopRequested = true;
     HwndSetText(form.window, std::wstring(kQuotaMessage));
     HwndSetText(form.controls.statusBox, std::wstring());
   }
-  if (text == L"client1") {
+  if (outcome == core::RowOutcome::ClientNotRunning) {
     form.save.stopRequested = true;
     ShowMessage(form.window, kClientNotRunningMessage, kProductTitle);
     HwndSetText(form.controls.statusBox, std::wstring());

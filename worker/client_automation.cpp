@@ -1,5 +1,5 @@
 // Transfer mode: adds one magnet link as an offline BT task through the desktop client's windows.
-// Each stage waits or probes for what the client shows and answers with a code when it does not
+// Each stage waits or probes for what the client shows and answers with a result when it does not
 // show what the next stage needs.
 #include "worker/client_automation.h"
 
@@ -10,58 +10,81 @@
 
 namespace {
 
-// Result codes written as "client<code>"; the main program stops its run on 1 and 6.
-enum AutomationResult : int {
-  kWindowDidNotAppear = 0,
-  kClientNotRunning = 1,
-  kLinkRejected = 2,
-  kAlreadySaved = 3,
-  kTaskNotConfirmed = 4,
-  kTaskListDidNotAppear = 5,
-  kQuotaReached = 6,
-  kTaskAdded = 9,
-};
+using core::ClientResult;
 
 // Fixed points of the client's window layout.
 constexpr POINT kNewOfflineTaskButton{520, 110};
 constexpr POINT kSubmitLinkButton{480, 249};
 constexpr POINT kConfirmBtTaskButton{400, 465};
 constexpr POINT kTaskListButton{500, 100};
-constexpr core::ProbeRect kInvalidLinkMark{430, 455, 130, 140};
-constexpr core::ProbeRect kAlreadySavedMark{350, 360, 460, 470};
-constexpr core::ProbeRect kNoticeRow{410, 500, 348, 350};
+
+// The marks the client paints, and how long each is looked for. A red mark beside the link box
+// means the link is invalid; a pale blue one in the BT task window, that the drive has the task.
+// After the confirm, the BT task window's notice row turns red: a strip of kQuotaMarkPixels means
+// the quota is reached, any other red a notice that the task was not taken.
 constexpr int kQuotaMarkPixels = 156;
+constexpr core::ColourProbe kInvalidLinkProbe{
+    .rect = {430, 455, 130, 140}, .colour = core::kRedMark, .captures = 40};
+constexpr core::ColourProbe kAlreadySavedProbe{
+    .rect = {350, 360, 460, 470}, .colour = core::kPaleBlueMark, .captures = 10};
+constexpr core::ColourProbe kNoticeRowProbe{
+    .rect = {410, 500, 348, 350}, .colour = core::kRedMark, .captures = 60, .requiredCount = kQuotaMarkPixels};
+
+// What the automation answers when a scan meets a client that is not installed: no result at all.
+constexpr std::nullopt_t kNoResult = std::nullopt;
 
 void ClickAt(HWND window, POINT point) { PostClickAt(window, point.x, point.y); }
 
 }  // namespace
 
-int AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link) {
+std::optional<ClientResult> AddOfflineTaskViaClient(WorkerForm& worker, const std::string& link) {
   ClientWindows windows;
   // A task window that stays open would take the clicks meant for this link's windows.
-  if (!ScanClientWindows(worker, windows, true)) return kWindowDidNotAppear;
-  if (!windows.main) return kClientNotRunning;
+  switch (ScanClientWindows(worker, windows, true)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
+  if (!windows.main) return ClientResult::ClientNotRunning;
   ClickAt(windows.main, kNewOfflineTaskButton);
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::DownloadTask)) return kWindowDidNotAppear;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::DownloadTask)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
   SendTextToWindow(windows.linkEdit, link);
   ClickAt(windows.downloadTask, kSubmitLinkButton);
-  if (ScanWindowForColour(worker, windows.downloadTask, kInvalidLinkMark, core::kRedMark, 40, 0) == 1)
-    return kLinkRejected;
+  if (ScanWindowForColour(windows.downloadTask, kInvalidLinkProbe) == core::ProbeResult::Seen)
+    return ClientResult::LinkRejected;
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::BtTask)) return kWindowDidNotAppear;
-  if (ScanWindowForColour(worker, windows.btTask, kAlreadySavedMark, core::kPaleBlueMark, 10, 0) == 1)
-    return kAlreadySaved;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::BtTask)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::WindowDidNotAppear;
+  }
+  if (ScanWindowForColour(windows.btTask, kAlreadySavedProbe) == core::ProbeResult::Seen)
+    return ClientResult::AlreadySaved;
   ClickAt(windows.btTask, kConfirmBtTaskButton);
-  switch (ScanWindowForColour(worker, windows.btTask, kNoticeRow, core::kRedMark, 60, kQuotaMarkPixels)) {
-    case 1: return kTaskNotConfirmed;
-    case 2: return kQuotaReached;
-    default: break;  // the window closed: the client took the task
+  switch (ScanWindowForColour(windows.btTask, kNoticeRowProbe)) {
+    case core::ProbeResult::CountMissed: return ClientResult::TaskNotConfirmed;
+    case core::ProbeResult::CountReached: return ClientResult::QuotaReached;
+    case core::ProbeResult::WindowGone: break;  // the window closed: the client took the task
+    case core::ProbeResult::NotSeen:
+    case core::ProbeResult::Seen: break;  // only a probe without a count answers these
   }
 
-  if (!WaitForClientWindow(worker, windows, ClientWindowKind::TaskList)) return kTaskListDidNotAppear;
+  switch (WaitForClientWindow(worker, windows, ClientWindowKind::TaskList)) {
+    case ClientScan::ClientNotInstalled: return kNoResult;
+    case ClientScan::Done: break;
+    case ClientScan::LeftoversStayOpen:
+    case ClientScan::WindowDidNotAppear: return ClientResult::TaskListDidNotAppear;
+  }
   WaitWithEvents(1000);
   ClickAt(windows.taskList, kTaskListButton);
   WaitWithEvents(500);
-  return kTaskAdded;
+  return ClientResult::TaskAdded;
 }

@@ -8,11 +8,10 @@
 #include "shared/handles.h"
 #include "shared/wait.h"
 #include "worker/client_automation.h"
-#include "worker/worker_form.h"
 
 namespace {
 
-// The picture box Picture1 measures 9375 × 12015 twips; every probe point lies inside it.
+// The worker's picture box measures 9375 × 12015 twips; every probe point lies inside it.
 constexpr int kSurfaceWidthTwips = 9375;
 constexpr int kSurfaceHeightTwips = 12015;
 
@@ -99,13 +98,12 @@ class CapturedWindow : public core::ProbeTarget {
 
 }  // namespace
 
-int ScanWindowForColour(WorkerForm& worker, HWND window, core::ProbeRect rect, core::ColorRef colour, int captures,
-                        int required) {
+core::ProbeResult ScanWindowForColour(HWND window, const core::ColourProbe& probe) {
   // Rectangle, image and probe points all in the window's own pixels, and the picture box sized
   // at the window's DPI, so every probe point lies inside it.
   TargetDpiScope scope(window);
   int dpi = int(DpiForWindow(window));
   CaptureSurface surface(core::TwipsToPixels(kSurfaceWidthTwips, dpi), core::TwipsToPixels(kSurfaceHeightTwips, dpi));
   CapturedWindow target(window, surface);
-  return core::ScanForColour(target, rect, colour, captures, required);
+  return core::ScanForColour(target, probe);
 }

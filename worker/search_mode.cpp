@@ -22,13 +22,6 @@ void SendResultRow(const WorkerForm& worker, const core::ResultRow& row) {
   ClickButtonWindow(CommitWindow(worker));
 }
 
-// No further page: the main window learns that the search is over, and the worker ends at once,
-// so nothing after the pager is read.
-[[noreturn]] void EndSearch(const WorkerForm& worker) {
-  SendTextToWindow(SlotWindow(worker, core::kSlotTitle), std::string(core::kEndOfSearchMarker));
-  EndWorker();
-}
-
 class RowSender final : public core::ResultPageVisitor {
  public:
   explicit RowSender(WorkerForm& worker) : worker_(worker) {}
@@ -47,23 +40,31 @@ class RowSender final : public core::ResultPageVisitor {
         worker_.resultPageBrowser->Navigate(Sites().torrentSiteRoot + decision.address);
         return true;
       case core::PagerDecision::Kind::kEndSearch:
-        EndSearch(worker_);
+        // No further page: the main window learns that the search is over, and the walk stops
+        // here, so nothing after the pager is read before the worker ends.
+        TellSearchEnded(worker_);
+        ended_ = true;
+        return false;
       case core::PagerDecision::Kind::kStop:
         return true;
     }
     return true;
   }
 
+  SearchProgress Progress() const { return ended_ ? SearchProgress::Ended : SearchProgress::GoesOn; }
+
  private:
   WorkerForm& worker_;
+  bool ended_ = false;
 };
 
-// Walks the document WebBrowser1 holds. It never pumps the worker's messages (the sends to the
-// main window do not dispatch posted messages either), so no timer tick or page completion runs in
-// the middle of a walk.
-void ReadResultPage(WorkerForm& worker) {
+// Walks the document the result page browser holds. It never pumps the worker's messages (the
+// sends to the main window do not dispatch posted messages either), so no timer tick or page
+// completion runs in the middle of a walk.
+SearchProgress ReadResultPage(WorkerForm& worker) {
   RowSender sender(worker);
   core::WalkResultPage(worker.resultPageBrowser->CurrentDocument(), sender);
+  return sender.Progress();
 }
 
 }  // namespace
@@ -74,16 +75,20 @@ void OpenSearchPage(WorkerForm& worker, const std::string& keyword) {
   worker.resultPageBrowser->Navigate(core::SearchPageAddress(Sites().torrentSiteRoot, keyword, 1));
 }
 
-void OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event) {
-  if (!event) return;
-  Browser* browser = event->browserId == kResultPageBrowserId   ? worker.resultPageBrowser.get()
-                     : event->browserId == kPopupBrowserId ? worker.popupBrowser.get()
-                                                        : nullptr;
-  if (!browser) return;
+void TellSearchEnded(const WorkerForm& worker) {
+  SendTextToWindow(SlotWindow(worker, core::kSlotTitle), std::string(core::kEndOfSearchMarker));
+}
+
+SearchProgress OnBrowserDocumentComplete(WorkerForm& worker, std::unique_ptr<DocumentComplete> event) {
+  if (!event) return SearchProgress::GoesOn;
+  Browser* browser = event->browserId == kResultPageBrowserId ? worker.resultPageBrowser.get()
+                     : event->browserId == kPopupBrowserId    ? worker.popupBrowser.get()
+                                                              : nullptr;
+  if (!browser) return SearchProgress::GoesOn;
   const DocumentComplete* done = browser->Accept(std::move(event));
-  if (!done || browser != worker.resultPageBrowser.get()) return;
-  if (!core::IsResultPageAddress(done->url)) return;
+  if (!done || browser != worker.resultPageBrowser.get()) return SearchProgress::GoesOn;
+  if (!core::IsResultPageAddress(done->url)) return SearchProgress::GoesOn;
   // A page the server never answered is completed empty; there is nothing in it to read, and the
   // time limit ends the search as it would for a page that never completes.
-  ReadResultPage(worker);
+  return ReadResultPage(worker);
 }

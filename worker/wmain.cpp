@@ -1,4 +1,5 @@
-// Sarvik: the hidden worker. Started once per search ("*" mode) and once per saved row (any other mark).
+// Sarvik: the hidden worker. Started once per search ("*" mode) and once per saved row (any other
+// mark). The process ends here or in the window's event handlers, never inside a mode's routines.
 #include <windows.h>
 #include <objbase.h>
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-void RunSearchMode(WorkerForm& worker) {
+// Starts the search; its pages, rows and end follow from the window's events.
+void StartSearchMode(WorkerForm& worker) {
   SetTimer(worker.window, kSearchLimitTimer, kSearchLimitMs, nullptr);
   // Loaded for its side effects only; nothing in it is called and a failure changes nothing.
   LoadLibraryW(Widen(ProgramFolder() + "\\IsT.Dll").c_str());
@@ -20,33 +22,33 @@ void RunSearchMode(WorkerForm& worker) {
   OpenSearchPage(worker, worker.command.keyword);
 }
 
-[[noreturn]] void RunTransferMode(WorkerForm& worker, const std::string& arguments) {
+// Adds the link through the client and writes the result, if there is one, for the main program.
+void RunTransferMode(WorkerForm& worker, const std::string& arguments) {
   // First thing, before the line is even split: the main program's wait recognises this worker
   // by its window.
   WriteExchangeValue(core::kKeyWorkerWindow, core::HandleText(HwndToInt32(worker.window)));
   SetTimer(worker.window, kTransferLimitTimer, kTransferLimitMs, nullptr);
   worker.command = core::ParseWorkerArguments(arguments);
-  int code = AddOfflineTaskViaClient(worker, worker.command.link);
-  WriteExchangeValue(core::kKeyResult, std::string(core::kResultPrefix) + std::to_string(code));
-  EndWorker();
+  if (std::optional<core::ClientResult> result = AddOfflineTaskViaClient(worker, worker.command.link))
+    WriteExchangeValue(core::kKeyResult, core::ResultValue(*result));
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   OleInitialize(nullptr);
-  WorkerForm& worker = TheWorker();
-  if (!CreateWorkerWindow(instance)) return 1;
+  WorkerForm worker;
+  if (!CreateWorkerWindow(instance, worker)) return 1;
 
   std::string arguments = core::ArgumentText(Narrow(GetCommandLineW()), OwnProgramPath());
   if (arguments.empty()) EndWorker();
-  if (arguments[0] == core::kSearchModeMark) {
-    worker.command = core::ParseWorkerArguments(arguments);
-    RunSearchMode(worker);
-  } else {
+  if (arguments[0] != core::kSearchModeMark) {
     RunTransferMode(worker, arguments);
+    EndWorker();
   }
 
+  worker.command = core::ParseWorkerArguments(arguments);
+  StartSearchMode(worker);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

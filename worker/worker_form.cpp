@@ -1,34 +1,40 @@
 #include "worker/worker_form.h"
 
-#include "shared/controls.h"
 #include "worker/modes.h"
-#include "worker/window_messages.h"
-
-WorkerForm& TheWorker() {
-  static WorkerForm worker;
-  return worker;
-}
 
 void EndWorker() { ExitProcess(0); }
 
 namespace {
 
+WorkerForm* WorkerOf(HWND hwnd) { return reinterpret_cast<WorkerForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+// Each limit ends its mode: the search's after the main window has learnt that the search is
+// over; the transfer's unless the user is still answering about a missing client.
 void OnTimer(WorkerForm& worker, UINT_PTR timer) {
   if (timer == kSearchLimitTimer) {
-    // Search limit: the main window learns that the search is over, then the worker ends.
-    SendTextToWindow(HwndFromInt32(worker.command.searchHandles[0]), std::string(core::kEndOfSearchMarker));
+    TellSearchEnded(worker);
     EndWorker();
   }
   if (timer == kTransferLimitTimer && !worker.clientWindowMissing) EndWorker();
 }
 
+void OnDocumentComplete(WorkerForm& worker, LPARAM event) {
+  if (OnBrowserDocumentComplete(worker, TakeDocumentComplete(event)) == SearchProgress::Ended) EndWorker();
+}
+
 LRESULT CALLBACK WorkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(create->lpCreateParams));
+  }
+  WorkerForm* worker = WorkerOf(hwnd);
+  if (!worker) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_TIMER:
-      OnTimer(TheWorker(), wParam);
+      OnTimer(*worker, wParam);
       return 0;
     case kDocumentCompleteMessage:
-      OnBrowserDocumentComplete(TheWorker(), TakeDocumentComplete(lParam));
+      OnDocumentComplete(*worker, lParam);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -40,7 +46,7 @@ LRESULT CALLBACK WorkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-HWND CreateWorkerWindow(HINSTANCE instance) {
+HWND CreateWorkerWindow(HINSTANCE instance, WorkerForm& worker) {
   WNDCLASSEXW windowClass = {sizeof windowClass};
   windowClass.lpfnWndProc = WorkerProc;
   windowClass.hInstance = instance;
@@ -48,8 +54,7 @@ HWND CreateWorkerWindow(HINSTANCE instance) {
   if (!RegisterClassExW(&windowClass)) return nullptr;
   // A tool window is never on the task bar; it is never shown either.
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWorkerClassName, kWorkerDesignCaption, WS_POPUP, 0, 0, 625, 801,
-                                nullptr, nullptr, instance, nullptr);
-  WorkerForm& worker = TheWorker();
+                                nullptr, nullptr, instance, &worker);
   worker.window = window;
   if (window) {
     // Both browsers are silent: this layer never shows a dialog.

@@ -1,6 +1,6 @@
 #pragma once
-// Sarvik's only window, Form1: never shown. It owns the timers that bound each mode and the
-// surface the desktop-client automation draws captured window images into.
+// Sarvik's only window, never shown: it owns the timers that bound each mode and the worker's two
+// browsers. wWinMain owns the WorkerForm; the window reaches it through GWLP_USERDATA.
 #include <windows.h>
 
 #include <memory>
@@ -31,8 +31,9 @@ struct WorkerForm {
   std::unique_ptr<Browser> popupBrowser;
 };
 
-WorkerForm& TheWorker();
-HWND CreateWorkerWindow(HINSTANCE instance);
+// Creates the worker's window for `worker`, which must outlive it, and the browsers it owns.
+HWND CreateWorkerWindow(HINSTANCE instance, WorkerForm& worker);
 
-// Ends the process at once: no further event of the worker runs.
+// Ends the process at once: no further event of the worker runs. Called only where a mode or an
+// event of the window ends, never from the routines they call.
 [[noreturn]] void EndWorker();

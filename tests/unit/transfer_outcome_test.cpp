@@ -1,6 +1,8 @@
 // The save run's reading of each worker's result and the summary the user reads at its end.
 #include "core/transfer_outcome.h"
 
+#include "core/worker_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,6 +39,29 @@ TEST(OutcomeOfResult, OnlyExactProtocolValuesCount) {
     EXPECT_EQ(OutcomeOfResult(c.value), c.outcome) << c.value;
     EXPECT_EQ(OutcomeKeepsRowChecked(c.outcome), c.keepsChecked) << c.value;
     EXPECT_EQ(OutcomeEndsRun(c.outcome), c.endsRun) << c.value;
+  }
+}
+
+// The worker writes ResultValue and the main program reads OutcomeOfResult: every code on both
+// sides, spelt as the protocol spells it.
+TEST(OutcomeOfResult, ReadsEveryResultTheWorkerWrites) {
+  const struct {
+    ClientResult result;
+    const char* value;
+    RowOutcome outcome;
+  } cases[] = {
+      {ClientResult::WindowDidNotAppear, "client0", RowOutcome::WindowMissing},
+      {ClientResult::ClientNotRunning, "client1", RowOutcome::ClientNotRunning},
+      {ClientResult::LinkRejected, "client2", RowOutcome::LinkRefused},
+      {ClientResult::AlreadySaved, "client3", RowOutcome::AlreadySaved},
+      {ClientResult::TaskNotConfirmed, "client4", RowOutcome::ClientError},
+      {ClientResult::TaskListDidNotAppear, "client5", RowOutcome::Unconfirmed},
+      {ClientResult::QuotaReached, "client6", RowOutcome::QuotaReached},
+      {ClientResult::TaskAdded, "client9", RowOutcome::Saved},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResultValue(c.result), c.value);
+    EXPECT_EQ(OutcomeOfResult(ResultValue(c.result)), c.outcome) << c.value;
   }
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+// The fixture's own ids, copied from no program: the driver's window tests read some of them
+// back (105, 107, 109) to prove that a control found by class, index or caption is the one meant.
 enum ControlId {
     kEdit = 101,
     kEchoButton = 102,
@@ -18,6 +20,7 @@ enum ControlId {
     kSaveButton = 106,
     kClipboardButton = 107,
     kStatus = 108,
+    kHiddenMailbox = 109,
     kMenuFirst = 200,
 };
 
@@ -98,8 +101,8 @@ void OnCreate(HWND hwnd) {
     FillList(list);
     AddControl(L"Static", L"ready", 0, 10, 360, 400, 24, kStatus);
     // A hidden control, as the programs under test carry for their worker.
-    AddControl(L"Edit", L"hidden mailbox", 0, 0, 0, 10, 10, 109);
-    ShowWindow(Control(109), SW_HIDE);
+    AddControl(L"Edit", L"hidden mailbox", 0, 0, 0, 10, 10, kHiddenMailbox);
+    ShowWindow(Control(kHiddenMailbox), SW_HIDE);
 }
 
 void ShowListMenu(HWND hwnd) {
