@@ -17,8 +17,6 @@ inline constexpr wchar_t kSearchIdleCaption[] = L"搜索资源";
 inline constexpr wchar_t kSearchRunningCaption[] = L"停止搜索";
 inline constexpr wchar_t kSaveIdleCaption[] = L"保存到网盘";
 inline constexpr wchar_t kSaveRunningCaption[] = L"停止保存";
-// The hidden commit button's caption: nobody sees it, but the button has always carried it.
-inline constexpr wchar_t kCommitButtonCaption[] = L"Command15";
 inline constexpr wchar_t kKeywordHint[] = L"输入关键词";
 inline constexpr wchar_t kConverterHint[] = L"粘贴需要转换的磁力链接后点左侧的转换按钮";
 inline constexpr wchar_t kMagnetLabel[] = L"磁力链接：";

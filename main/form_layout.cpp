@@ -145,7 +145,7 @@ void CreateFormControls(Form& form) {
   for (size_t slot = 0; slot < slots.size(); ++slot)
     slots[slot] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + int(slot));
   form.controls.commitButton =
-      CreateChild(form, WC_BUTTONW, kCommitButtonCaption, WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
+      CreateChild(form, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
   form.controls.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
   form.controls.rowMenu = CreateRowMenu();
   LayOutVisibleControls(form, work);
