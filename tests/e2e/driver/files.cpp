@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "driver/handle.h"
+#include "shared/handles.h"
 
 namespace e2e {
 
