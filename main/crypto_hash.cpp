@@ -1,7 +1,7 @@
 #include "main/crypto_hash.h"
 
 #include "core/authenticode.h"
-#include "main/crypto_handles.h"
+#include "shared/handles.h"
 
 std::optional<std::string> DigestOfPieces(std::string_view algorithmOid, std::initializer_list<std::string_view> pieces) {
   const wchar_t* algorithm = nullptr;

@@ -87,8 +87,8 @@ SIZE OuterSize(const Form& form, int clientWidth, int clientHeight) {
 }
 
 SIZE FormWindowSize(const Form& form) {
-  return OuterSize(form, TwipsToPixels(kClientWidthTwips, form.layoutDpi),
-                   TwipsToPixels(kClientHeightTwips, form.layoutDpi));
+  const int dpi = int(form.layoutDpi);
+  return OuterSize(form, core::TwipsToPixels(kClientWidthTwips, dpi), core::TwipsToPixels(kClientHeightTwips, dpi));
 }
 
 // Scales twips and font to the monitor's DPI, or as far below it as the whole window needs to fit
@@ -130,8 +130,9 @@ UniqueMenu CreateRowMenu() {
 }  // namespace
 
 void MoveChildTwips(HWND child, int left, int top, int width, int height, UINT dpi) {
-  MoveWindow(child, TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
-             TwipsToPixels(height, dpi), FALSE);
+  const int scale = int(dpi);
+  MoveWindow(child, core::TwipsToPixels(left, scale), core::TwipsToPixels(top, scale), core::TwipsToPixels(width, scale),
+             core::TwipsToPixels(height, scale), FALSE);
 }
 
 void CreateFormControls(Form& form) {

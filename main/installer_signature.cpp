@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/authenticode.h"
-#include "main/crypto_handles.h"
 #include "main/crypto_hash.h"
+#include "shared/handles.h"
 
 namespace {
 

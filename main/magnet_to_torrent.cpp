@@ -10,28 +10,21 @@
 #include "main/form_events.h"
 #include "main/web_fetch.h"
 #include "shared/controls.h"
+#include "shared/file_bytes.h"
 #include "shared/handles.h"
 #include "shared/site_settings.h"
 #include "shared/wide.h"
 
 namespace {
 
-std::optional<std::string> ReadFileBytes(const std::wstring& path) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return std::nullopt;
-  LARGE_INTEGER size{};
-  // A .torrent file is small; one past this is not what the service promised.
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (64ll << 20)) return std::nullopt;
-  std::string bytes(size_t(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
-    return std::nullopt;
-  return bytes;
-}
+// A .torrent file is small; one past this is not what the service promised.
+constexpr long long kMaxTorrentBytes = 64ll << 20;
 
 // Whether the file is a torrent for exactly the link's info hash.
 bool TorrentMatchesHash(const std::wstring& path, const std::string& infoHash) {
-  const std::optional<std::string> bytes = ReadFileBytes(path);
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return false;
+  const std::optional<std::string> bytes = ReadWholeFile(file.Get(), kMaxTorrentBytes);
   if (!bytes) return false;
   const std::optional<std::string_view> info = core::TorrentInfoBytes(*bytes);
   if (!info) return false;

@@ -11,6 +11,7 @@
 #include "main/maker_services.h"
 #include "main/web_fetch.h"
 #include "shared/controls.h"
+#include "shared/file_bytes.h"
 #include "shared/handles.h"
 #include "shared/process.h"
 #include "shared/wide.h"
@@ -45,22 +46,12 @@ UniqueHandle OpenLocked(const std::wstring& path) {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-std::optional<std::string> ReadWhole(HANDLE file) {
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxInstallerBytes) return std::nullopt;
-  std::string bytes(size_t(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() && (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
-    return std::nullopt;
-  return bytes;
-}
-
 // Checks the download; only the publisher's installer is moved to its name and started. False
 // when nothing was started; the installer then stays nowhere.
 bool StartTrustedInstaller(const std::wstring& download, const std::wstring& target) {
   UniqueHandle locked = OpenLocked(download);
   if (!locked) return false;
-  const std::optional<std::string> image = ReadWhole(locked.Get());
+  const std::optional<std::string> image = ReadWholeFile(locked.Get(), kMaxInstallerBytes);
   if (!image || !InstallerIsTrusted(*image, PinnedPublisherCertificate())) return false;
   if (!MoveFileExW(download.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
   if (StartProgramFile(Narrow(target), SW_SHOWMINIMIZED) != 0) return true;

@@ -8,9 +8,8 @@
 #include <optional>
 
 #include "core/fetched_text.h"
-#include "main/internet_handle.h"
-#include "shared/browser_fetch.h"
 #include "shared/handles.h"
+#include "shared/internet_fetch.h"
 #include "shared/wait.h"
 #include "shared/wide.h"
 
@@ -26,51 +25,12 @@ constexpr int kPauseAfterFailureMs = 200;
 constexpr size_t kMaxTextBytes = size_t(1) << 20;
 constexpr unsigned long long kMaxDownloadBytes = 512ull << 20;
 
-struct OpenedUrl {
-  UniqueInternetHandle session;
-  UniqueInternetHandle request;  // declared last: closed first
-};
-
-OpenedUrl OpenUrl(const std::string& url) {
-  const std::wstring wideUrl = Widen(url);
-  // A stale cached copy must never stand in for the server's current answer.
-  DeleteUrlCacheEntryW(wideUrl.c_str());
-  OpenedUrl opened;
-  opened.session.Reset(InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  if (!opened.session) return opened;
-  opened.request.Reset(InternetOpenUrlW(opened.session.Get(), wideUrl.c_str(), nullptr, 0,
-                                        INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD, 0));
-  return opened;
-}
-
-// Hands every piece of the body to `sink` until the server has sent it all. False when a read
-// fails or the sink refuses a piece; a read that delivers 0 bytes is the end.
-template <typename Sink>
-bool ReadBody(HINTERNET request, Sink&& sink) {
-  char piece[kReadPiece];
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(request, piece, sizeof piece, &read)) return false;
-    if (read == 0) return true;
-    if (!sink(piece, read)) return false;
-  }
-}
-
-DWORD StatusCodeOf(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof status;
-  DWORD index = 0;
-  if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, &index)) return 0;
-  return status;
-}
-
-// The Content-Length the server announced, or -1 when it sent none.
-long long ContentLengthOf(HINTERNET request) {
-  wchar_t buffer[32];
-  DWORD size = sizeof buffer;
-  DWORD index = 0;
-  if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, buffer, &size, &index)) return -1;
-  return _wcstoi64(buffer, nullptr, 10);
+// Every call of the main program: always the server's current answer, never a cached copy.
+UrlRequestOptions MainRequest(DWORD operationLimitMs = 0) {
+  return {.agent = kAgentName,
+          .flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD,
+          .dropCachedCopy = true,
+          .operationLimitMs = operationLimitMs};
 }
 
 // One text fetch, shared by the caller and the thread that runs it, so that either may end first:
@@ -82,35 +42,24 @@ struct TextFetch {
   std::optional<std::string> body;   // written by the thread before it ends
 };
 
-// Per-operation limits, so that the thread of a fetch its caller gave up on ends soon too. They
-// do not bound the whole fetch: a server sending a byte now and then satisfies each of them.
-void LimitEachOperation(HINTERNET session, DWORD limitMs) {
-  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-    InternetSetOptionW(session, option, &limitMs, sizeof limitMs);
-}
-
 std::optional<std::string> ReadShortText(TextFetch& fetch) {
   struct CloseAtEnd {
     FetchCancel& cancel;
     ~CloseAtEnd() { cancel.CloseAll(); }
   } closeAtEnd{fetch.cancel};
 
-  const std::wstring wideUrl = Widen(fetch.url);
-  DeleteUrlCacheEntryW(wideUrl.c_str());  // as in OpenUrl: never a cached copy
-  HINTERNET session = InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  if (!session || !fetch.cancel.Adopt(session)) return std::nullopt;
-  LimitEachOperation(session, fetch.limitMs);
-  HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), nullptr, 0,
-                                       INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD, 0);
-  if (!request || !fetch.cancel.Adopt(request)) return std::nullopt;
+  // Per-operation limits too, so that the thread of a fetch its caller gave up on ends soon.
+  DWORD error = 0;
+  HINTERNET request = OpenUrl(fetch.url, MainRequest(fetch.limitMs), fetch.cancel, error);
+  if (!request) return std::nullopt;
   std::string body;
-  const bool complete = ReadBody(request, [&](const char* data, DWORD size) {
+  const BodyEnd end = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
     if (body.size() + size > kMaxTextBytes) return false;
     body.append(data, size);
     return true;
-  });
+  }, error);
   // A reply cut off by the network is a failure, not a shorter file: half a blacklist is no list.
-  if (!complete || fetch.cancel.Abandoned()) return std::nullopt;
+  if (end != BodyEnd::Complete || fetch.cancel.Abandoned()) return std::nullopt;
   return body;
 }
 
@@ -158,20 +107,22 @@ std::string FetchUrlText(const std::string& url, std::chrono::milliseconds limit
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& path) {
-  OpenedUrl opened = OpenUrl(url);
-  if (!opened.request || StatusCodeOf(opened.request.Get()) != HTTP_STATUS_OK) return false;
-  const long long announced = ContentLengthOf(opened.request.Get());
+  FetchCancel fetch;
+  DWORD error = 0;
+  HINTERNET request = OpenUrl(url, MainRequest(), fetch, error);
+  if (!request || StatusCodeOf(request) != HTTP_STATUS_OK) return false;
+  const long long announced = ContentLengthOf(request);
 
   const std::wstring target = Widen(path);
   const std::wstring partial = target + L".part";
   UniqueHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   unsigned long long written = 0;
-  bool complete = ReadBody(opened.request.Get(), [&](const char* data, DWORD size) {
+  bool complete = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
     written += size;
     DWORD done = 0;
     return written <= kMaxDownloadBytes && WriteFile(file.Get(), data, size, &done, nullptr) && done == size;
-  });
+  }, error) == BodyEnd::Complete;
   complete = complete && (announced < 0 || (unsigned long long)announced == written);
   complete = complete && FlushFileBuffers(file.Get());
   file.Reset();

@@ -122,6 +122,4 @@ const core::html::Document& Browser::CurrentDocument() const {
   return current_ ? current_->document : blank;
 }
 
-std::string Browser::LocationUrl() const { return current_ ? current_->url : std::string(); }
-
 std::string Browser::BodyText() const { return core::html::BodyText(CurrentDocument()); }

@@ -61,7 +61,6 @@ class Browser {
   // A browser that cancels every navigation it is asked for, before anything is fetched: the
   // target into which pop-up windows are directed, so that they load nowhere.
   void SetCancelEveryNavigation(bool cancel) { cancelEveryNavigation_ = cancel; }
-  bool CancelsEveryNavigation() const { return cancelEveryNavigation_; }
 
   // Takes a posted completion. Returns the completion, now held by this browser as its current
   // document, or nullptr when it is not this browser's or answers a navigation since replaced.
@@ -69,13 +68,8 @@ class Browser {
 
   // The document the browser holds: the last accepted completion (an empty document before that).
   const core::html::Document& CurrentDocument() const;
-  // The address of the current document; empty before the first completion.
-  std::string LocationUrl() const;
   // document.body.innerText of the current document.
   std::string BodyText() const;
-
-  int Id() const { return id_; }
-  HWND Owner() const { return owner_; }
 
  private:
   struct Fetch;  // one navigation in flight, shared with its thread
@@ -88,7 +82,3 @@ class Browser {
   std::shared_ptr<Fetch> pending_;
   std::unique_ptr<DocumentComplete> current_;
 };
-
-// The whole fetch-decode-parse step the background thread runs, callable on any thread (tests and
-// tools use it directly). Returns nullptr for a page that stalls, which never completes.
-std::unique_ptr<DocumentComplete> LoadDocument(const std::string& url);

@@ -1,15 +1,16 @@
 #include "shared/browser_fetch.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "core/charset.h"
 #include "shared/wide.h"
 
 namespace {
 
-// One fixed agent name for every page the programs load.
-constexpr wchar_t kAgentName[] = L"Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1)";
+// Every page the programs load: one fixed agent name, always from the server (a result page must
+// never come out of a cache), and no dialog either.
+constexpr UrlRequestOptions kPageRequest{
+    .agent = L"Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1)",
+    .flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI};
+constexpr size_t kReadPiece = 16384;
 // A page larger than this is cut here: a browser would show the start of it too, and a hostile or
 // broken server cannot make the program take all memory.
 constexpr size_t kMaxPageBytes = size_t(64) << 20;
@@ -48,25 +49,6 @@ std::string CodePageToUtf8(std::string_view bytes, UINT codePage) {
   return Narrow(wide);
 }
 
-std::string ContentTypeOf(HINTERNET request) {
-  wchar_t buffer[512];
-  DWORD size = sizeof buffer;
-  DWORD index = 0;
-  if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_TYPE, buffer, &size, &index)) return {};
-  return Narrow(std::wstring_view(buffer, size / sizeof(wchar_t)));
-}
-
-// The address the request ended at, after the redirects WinINet followed.
-std::string FinalUrlOf(HINTERNET request, const std::string& requested) {
-  DWORD size = 0;
-  InternetQueryOptionW(request, INTERNET_OPTION_URL, nullptr, &size);
-  if (size == 0) return requested;
-  std::wstring url(size / sizeof(wchar_t) + 1, L'\0');
-  if (!InternetQueryOptionW(request, INTERNET_OPTION_URL, url.data(), &size)) return requested;
-  url.resize(wcsnlen(url.c_str(), url.size()));
-  return url.empty() ? requested : Narrow(url);
-}
-
 std::unique_ptr<DocumentComplete> Completed(const std::string& url, std::string_view utf8, bool failed) {
   auto event = std::make_unique<DocumentComplete>();
   event->url = url;
@@ -76,39 +58,6 @@ std::unique_ptr<DocumentComplete> Completed(const std::string& url, std::string_
 }
 
 }  // namespace
-
-bool FetchCancel::Adopt(HINTERNET handle) {
-  std::unique_lock lock(mutex_);
-  if (abandoned_) {
-    lock.unlock();
-    InternetCloseHandle(handle);
-    return false;
-  }
-  handles_.push_back(handle);
-  return true;
-}
-
-void FetchCancel::CloseAll() {
-  std::vector<HINTERNET> handles;
-  {
-    std::lock_guard lock(mutex_);
-    handles.swap(handles_);
-  }
-  std::for_each(handles.rbegin(), handles.rend(), [](HINTERNET handle) { InternetCloseHandle(handle); });
-}
-
-void FetchCancel::Abandon() {
-  {
-    std::lock_guard lock(mutex_);
-    abandoned_ = true;
-  }
-  CloseAll();
-}
-
-bool FetchCancel::Abandoned() {
-  std::lock_guard lock(mutex_);
-  return abandoned_;
-}
 
 std::string DecodePageText(std::string_view bytes, std::string_view contentType) {
   std::string charset = core::DetectCharset(contentType, bytes);
@@ -130,45 +79,25 @@ std::unique_ptr<DocumentComplete> LoadDocumentCancellable(const std::string& url
     ~CloseAtEnd() { cancel.CloseAll(); }
   } closeAtEnd{cancel};
 
-  HINTERNET session = InternetOpenW(kAgentName, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  if (!session) return Completed(url, {}, true);
-  if (!cancel.Adopt(session)) return nullptr;
-
-  // Always from the server: a result page must never come out of a cache. No dialog either.
-  const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                      INTERNET_FLAG_NO_UI;
-  HINTERNET request = InternetOpenUrlW(session, Widen(url).c_str(), nullptr, 0, flags, 0);
+  DWORD error = 0;
+  HINTERNET request = OpenUrl(url, kPageRequest, cancel, error);
   if (!request) {
-    DWORD error = GetLastError();
     if (cancel.Abandoned() || error == ERROR_INTERNET_TIMEOUT) return nullptr;
     // Unreachable or refused: a browser completes with its error page at the same address. An
     // empty document stands for it; it holds nothing a page reader looks for.
     return Completed(url, {}, true);
   }
-  if (!cancel.Adopt(request)) return nullptr;
 
   std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(request, buffer, sizeof buffer, &read)) {
-      DWORD error = GetLastError();
-      // A page whose server stops sending never completes; one whose connection breaks shows what
-      // arrived, as a browser does.
-      if (cancel.Abandoned() || error == ERROR_INTERNET_TIMEOUT) return nullptr;
-      break;
-    }
-    if (read == 0) break;
-    bytes.append(buffer, read);
-    if (bytes.size() >= kMaxPageBytes) break;
-  }
+  const BodyEnd end = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
+    bytes.append(data, size);
+    return bytes.size() < kMaxPageBytes;
+  }, error);
+  // A page whose server stops sending never completes; one whose connection breaks shows what
+  // arrived, as a browser does.
+  if (end == BodyEnd::ReadFailed && error == ERROR_INTERNET_TIMEOUT) return nullptr;
   if (cancel.Abandoned()) return nullptr;
   std::string finalUrl = FinalUrlOf(request, url);
   std::string text = DecodePageText(bytes, ContentTypeOf(request));
   return Completed(finalUrl, text, false);
-}
-
-std::unique_ptr<DocumentComplete> LoadDocument(const std::string& url) {
-  FetchCancel cancel;
-  return LoadDocumentCancellable(url, cancel);
 }

@@ -7,6 +7,10 @@
 
 namespace core::html {
 
+// U+FFFD REPLACEMENT CHARACTER in UTF-8: what the tokenizer puts where the input has a NUL or a
+// character reference that names no character.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 inline bool IsHtmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }

@@ -352,7 +352,7 @@ void Tokenizer::RunState() {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacement = kReplacementCharacter;
 
 // The first position at or after `pos` holding `a`, `b` or a NUL (or the end). Text runs and
 // attribute values are most of a page: sixteen bytes are compared at a time where SSE2 is there

@@ -8,7 +8,7 @@
 namespace core::html {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacement = kReplacementCharacter;
 
 // Code points 0x80..0x9F in a numeric reference mean the windows-1252 characters.
 constexpr char32_t kC1Replacements[32] = {

@@ -6,7 +6,7 @@
 namespace core::html {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacement = kReplacementCharacter;
 
 // Escaped and double-escaped script data run the same machine; they differ in the states it moves
 // between and in what '<' leads to.

@@ -1,7 +1,7 @@
 #include "client_actions.h"
 
-#include "client_text.h"
 #include "client_windows.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const OpenDelay& DelayOf(const Script& script, WindowKind kind) {
 std::string LinkBoxText(const ClientState& state) {
   std::wstring text(size_t(GetWindowTextLengthW(state.linkEdit)) + 1, L'\0');
   text.resize(size_t(GetWindowTextW(state.linkEdit, text.data(), int(text.size()))));
-  return Utf8FromWide(text);
+  return Narrow(text);
 }
 
 void OpenTaskWindow(ClientState& state, WindowKind kind) {

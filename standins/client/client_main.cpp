@@ -10,8 +10,8 @@
 #include "client_dpi.h"
 #include "client_paint.h"
 #include "client_state.h"
-#include "client_text.h"
 #include "client_windows.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ std::vector<std::wstring> CommandLineArguments() {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
+  if (!file) return false;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (1 << 24)) return false;
   bytes.resize(size_t(size.QuadPart));
@@ -51,12 +51,12 @@ std::wstring ProgramFolder() {
 void ApplyScriptFile(Script& script, const std::wstring& path, std::vector<std::string>& errors) {
   std::string contents;
   if (!ReadWholeFile(path, contents)) {
-    errors.push_back("cannot read script \"" + Utf8FromWide(path) + "\"");
+    errors.push_back("cannot read script \"" + Narrow(path) + "\"");
     return;
   }
   std::vector<std::string> fileErrors;
   ApplyScriptText(script, contents, fileErrors);
-  for (const std::string& error : fileErrors) errors.push_back(Utf8FromWide(path) + ": " + error);
+  for (const std::string& error : fileErrors) errors.push_back(Narrow(path) + ": " + error);
 }
 
 // Script files first, then the other switches, so a switch overrides what a file says. Without
@@ -66,13 +66,13 @@ void ReadSettings(Script& script, std::vector<std::string>& errors) {
   std::vector<std::string> switches;
   bool scriptGiven = false;
   for (const std::wstring& argument : CommandLineArguments()) {
-    std::string text = Utf8FromWide(argument);
+    std::string text = Narrow(argument);
     if (text.rfind("/script=", 0) != 0 && text.rfind("-script=", 0) != 0) {
       switches.push_back(text);
       continue;
     }
     scriptGiven = true;
-    ApplyScriptFile(script, WideFromUtf8(text.substr(8)), errors);
+    ApplyScriptFile(script, Widen(text.substr(8)), errors);
   }
   std::wstring besideProgram = ProgramFolder() + L"script.ini";
   if (!scriptGiven && GetFileAttributesW(besideProgram.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -84,7 +84,7 @@ void ReadSettings(Script& script, std::vector<std::string>& errors) {
 }
 
 std::wstring PathOrBesideProgram(const std::string& path, const wchar_t* fileName) {
-  return path.empty() ? ProgramFolder() + fileName : WideFromUtf8(path);
+  return path.empty() ? ProgramFolder() + fileName : Widen(path);
 }
 
 // The client runs once: a second start shows the running client's window and ends.
@@ -133,7 +133,7 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  KernelHandle running(CreateMutexW(nullptr, FALSE, kRunningMutex));
+  UniqueHandle running(CreateMutexW(nullptr, FALSE, kRunningMutex));
   if (GetLastError() == ERROR_ALREADY_EXISTS) return AskRunningClientToShow();
 
   ClientState state;

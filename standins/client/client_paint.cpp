@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "client_text.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ constexpr COLORREF kListLine = RGB(228, 232, 238);
 constexpr COLORREF kPanel = RGB(246, 248, 251);
 
 void FillBox(HDC dc, const RECT& box, COLORREF colour) {
-  Brush brush(CreateSolidBrush(colour));
+  UniqueBrush brush(CreateSolidBrush(colour));
   FillRect(dc, &box, brush.Get());
 }
 
 void FrameBox(HDC dc, const RECT& box, COLORREF colour) {
-  Brush brush(CreateSolidBrush(colour));
+  UniqueBrush brush(CreateSolidBrush(colour));
   FrameRect(dc, &box, brush.Get());
 }
 
@@ -35,7 +35,7 @@ void Label(HDC dc, std::string_view text, RECT box, COLORREF colour, HFONT font,
   SelectedObject selected(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  std::wstring wide = WideFromUtf8(text);
+  std::wstring wide = Widen(text);
   DrawTextW(dc, wide.c_str(), int(wide.size()), &box, format | DT_NOPREFIX);
 }
 
@@ -205,8 +205,8 @@ void PaintClientWindow(HDC dc, const ClientState& state, WindowKind kind, ImageU
   }
 }
 
-Font MakeTextFont(int pixelHeight, int weight) {
+UniqueFont MakeTextFont(int pixelHeight, int weight) {
   // No smoothing: blended edge pixels could otherwise take any colour, marks' included.
-  return Font(CreateFontW(-pixelHeight, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft YaHei"));
+  return UniqueFont(CreateFontW(-pixelHeight, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft YaHei"));
 }

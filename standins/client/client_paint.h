@@ -10,4 +10,4 @@
 void PaintClientWindow(HDC dc, const ClientState& state, WindowKind kind, ImageUse use);
 
 // The fonts every window draws with.
-Font MakeTextFont(int pixelHeight, int weight);
+UniqueFont MakeTextFont(int pixelHeight, int weight);

@@ -9,7 +9,7 @@
 #include "client_layout.h"
 #include "client_log.h"
 #include "client_script.h"
-#include "gdi_handles.h"
+#include "shared/handles.h"
 
 // What the BT task window shows in its notice row and beside its confirm button.
 enum class BtNotice { None, AlreadySaved, Quota, UnknownError };
@@ -33,8 +33,8 @@ struct ClientState {
 
   std::vector<std::string> addedLinks;
 
-  Font font;
-  Font titleFont;
+  UniqueFont font;
+  UniqueFont titleFont;
 
   HWND& Window(WindowKind kind) { return windows[int(kind)]; }
   HWND Window(WindowKind kind) const { return windows[int(kind)]; }

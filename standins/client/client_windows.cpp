@@ -3,9 +3,9 @@
 #include "client_actions.h"
 #include "client_dpi.h"
 #include "client_paint.h"
-#include "client_text.h"
 #include "probe_request.h"
 #include "window_image.h"
+#include "shared/wide.h"
 
 namespace {
 

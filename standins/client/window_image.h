@@ -16,7 +16,7 @@ struct WindowImage {
   COLORREF At(int x, int y) const;
 };
 
-// PrintWindow (flags 0) into a 32-bit memory surface first filled with RGB(1, 2, 3).
+// PrintWindow (flags 0) into a 32-bit memory surface first filled with kUnpaintedColour, RGB(1, 2, 3).
 bool CaptureWithPrintWindow(HWND window, WindowImage& image);
 // The screen's pixels under the window's rectangle: what the window shows, if nothing covers it.
 bool CaptureFromScreen(HWND window, WindowImage& image);

@@ -58,7 +58,7 @@ class ClientRunning : public ClientCheck, public testing::WithParamInterface<Run
 
 TEST_P(ClientRunning, IsBroughtUpAndClickedOnItsDriveTabWithoutABox) {
   const RunningClientCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-" + WideFromUtf8(c.name), c.registered, &c.switches));
+  ASSERT_NO_FATAL_FAILURE(Prepare(L"check-" + Widen(c.name), c.registered, &c.switches));
   ASSERT_TRUE(c.startState(ClientMainWindow()));
   PressSave(app_);
   ExpectConfirmationAndCancel();
@@ -157,7 +157,7 @@ TEST_P(ClientNotInstalled, OffersTheDownloadPageAndMarksTheClientMissing) {
     EXPECT_NE(browser.Log().find(kDownloadPage), std::string::npos) << browser.Log();
   }
   ExpectNoFurtherBox();
-  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), WideFromUtf8(core::kClientNotInstalled));
+  EXPECT_EQ(ExchangeRead(core::kKeyClientMissing), Widen(core::kClientNotInstalled));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClientNotInstalled,

@@ -43,7 +43,7 @@ TEST_F(DriverDialog, SaveDialogSavesUnderTheGivenPath) {
     ASSERT_TRUE(ButtonClick(Button(L"保存")));
     HWND dialog = SaveDialogWait(L"保存种子文件", app_.Pid());
     ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(SaveDialogFileNameBox(dialog), nullptr) << Utf8FromWide(HwndDescribeTree(dialog));
+    ASSERT_NE(SaveDialogFileNameBox(dialog), nullptr) << Narrow(HwndDescribeTree(dialog));
     EXPECT_EQ(SaveDialogGetFileName(dialog), L"");
     ASSERT_TRUE(SaveDialogSave(dialog, path));
     EXPECT_TRUE(WaitStatus(L"save:" + path)) << Status();
@@ -79,7 +79,7 @@ TEST_F(DriverDialog, MenuEntriesArePickedByTextPastTheSeparator) {
     for (const std::wstring entry : {L"复制链接", L"全选", L"反选", L"&Last entry"}) {
         ASSERT_TRUE(LvClickRow(list_, 0, MouseButton::Right));
         HWND menu = MenuWaitOpen(app_.Pid());
-        ASSERT_NE(menu, nullptr) << Utf8FromWide(entry) << " status " << Status();
+        ASSERT_NE(menu, nullptr) << Narrow(entry) << " status " << Status();
         ASSERT_TRUE(MenuPick(menu, entry));
         EXPECT_TRUE(WaitStatus(L"menu:" + entry)) << Status();
     }
@@ -109,7 +109,7 @@ TEST_F(DriverDialog, ReadsTextAnotherProcessPutOnTheClipboard) {
     ASSERT_TRUE(HwndSetText(edit_, L"magnet:?xt=urn:btih:CCC"));
     ASSERT_TRUE(ButtonClick(Button(L"剪贴板")));
     EXPECT_TRUE(ClipboardWaitText(L"剪贴板 magnet:?xt=urn:btih:CCC"))
-        << Utf8FromWide(ClipboardGetText().value_or(L"<no text>"));
+        << Narrow(ClipboardGetText().value_or(L"<no text>"));
 }
 
 TEST(DriverClipboard, ClearedClipboardHasNoText) {

@@ -10,7 +10,7 @@ using DriverInput = FixtureAppTest;
 TEST_F(DriverInput, TypesChineseTextIntoTheFocusedEdit) {
     ASSERT_TRUE(HwndSetText(edit_, L""));
     ASSERT_TRUE(HwndTypeText(edit_, L"阿凡达 2009"));
-    EXPECT_TRUE(HwndWaitText(edit_, L"阿凡达 2009")) << Utf8FromWide(HwndGetText(edit_));
+    EXPECT_TRUE(HwndWaitText(edit_, L"阿凡达 2009")) << Narrow(HwndGetText(edit_));
     EXPECT_EQ(HwndFocusedInThreadOf(main_), edit_);
 }
 
@@ -33,7 +33,7 @@ TEST_F(DriverInput, TabMovesTheFocusInCreationOrder) {
     for (HWND expected : order) {
         KeyPress(VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return HwndFocusedInThreadOf(main_) == expected; }, 2s))
-            << "expected " << Utf8FromWide(HwndGetText(expected));
+            << "expected " << Narrow(HwndGetText(expected));
     }
 }
 
@@ -43,7 +43,7 @@ TEST_F(DriverInput, KeyChordSelectsWhatTypingThenReplaces) {
     KeyPress(VK_END);
     KeyChord({VK_SHIFT, VK_HOME});
     KeyType(L"新");
-    EXPECT_TRUE(HwndWaitText(edit_, L"新")) << Utf8FromWide(HwndGetText(edit_));
+    EXPECT_TRUE(HwndWaitText(edit_, L"新")) << Narrow(HwndGetText(edit_));
 }
 
 TEST_F(DriverInput, SecondClickAtOneSpotIsNoDoubleClickUnlessAskedFor) {

@@ -31,7 +31,7 @@ TEST_P(RecorderCommandLine, LogsTheCommandLineItWasStartedWith) {
     EXPECT_EQ(ProcessExitCode(process), 0u);
     const auto log = FileReadBytes(exe + L".log");
     ASSERT_TRUE(log.has_value());
-    EXPECT_EQ(*log, "\"" + Utf8FromWide(exe) + "\"" + GetParam().expected_suffix + "\n");
+    EXPECT_EQ(*log, "\"" + Narrow(exe) + "\"" + GetParam().expected_suffix + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecorderCommandLine,

@@ -18,18 +18,18 @@ protected:
         edit_ = ChildFindByIndex(main_, L"Edit", 0);
         list_ = ChildFindByIndex(main_, L"SysListView32", 0);
         status_ = ChildFindByIndex(main_, L"Static", 0);
-        ASSERT_TRUE(edit_ && list_ && status_) << Utf8FromWide(HwndDescribeTree(main_));
+        ASSERT_TRUE(edit_ && list_ && status_) << Narrow(HwndDescribeTree(main_));
     }
 
     HWND Button(const std::wstring& caption) {
         HWND button = ChildFind(main_, L"Button", caption);
-        EXPECT_NE(button, nullptr) << Utf8FromWide(HwndDescribeTree(main_));
+        EXPECT_NE(button, nullptr) << Narrow(HwndDescribeTree(main_));
         return button;
     }
 
     // The fixture reports each action it saw in its status label.
     bool WaitStatus(const std::wstring& text) { return HwndWaitText(status_, text); }
-    std::string Status() { return Utf8FromWide(HwndGetText(status_)); }
+    std::string Status() { return Narrow(HwndGetText(status_)); }
 
     Process app_;
     HWND main_ = nullptr;

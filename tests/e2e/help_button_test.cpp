@@ -26,7 +26,7 @@ TEST_F(HelpButton, OpensTheHelpPageInInternetExplorer) {
   ASSERT_FALSE(log.empty()) << "Internet Explorer was not started";
   const std::string address = MakerUrl("/mirtel/help.html");
   EXPECT_EQ(log.substr(log.size() - address.size() - 2), " " + address + "\n") << log;
-  EXPECT_NE(log.find(Utf8FromWide(browser_.Program())), std::string::npos) << log;
+  EXPECT_NE(log.find(Narrow(browser_.Program())), std::string::npos) << log;
   // One press, one start: the window stays, and no box of its own appears.
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
   EXPECT_TRUE(HwndIsVisible(app_.form));

@@ -117,7 +117,7 @@ TEST_F(Release, InstalledVorlekUpdatesItselfToTheSignedNextRelease) {
   SetVersionFile(Offer(MakerUrl(std::string("/files/") + kSetupName)));
 
   Process vorlek = ProcessLaunch(InstalledProgram());
-  ASSERT_EQ(AnswerVorlekBox(vorlek.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  ASSERT_EQ(AnswerVorlekBox(vorlek.Pid(), IDOK, 30s), Widen(kOfferMessage));
   // Vorlek ends; the installer it started closes nothing more, upgrades in place and starts the
   // new Vorlek, which finds no newer version than its own.
   EXPECT_TRUE(ProcessWaitExit(vorlek, 60s));
@@ -125,7 +125,7 @@ TEST_F(Release, InstalledVorlekUpdatesItselfToTheSignedNextRelease) {
   ASSERT_TRUE(WaitUntil([&] {
     updated = WaitForVorlekRunningFrom(InstalledProgram(), 1s);
     return updated && HwndGetText(updated).ends_with(L"V1.2");
-  }, 120s)) << "no Vorlek V1.2 came up; caption: " << (updated ? Utf8FromWide(HwndGetText(updated)) : "(none)");
+  }, 120s)) << "no Vorlek V1.2 came up; caption: " << (updated ? Narrow(HwndGetText(updated)) : "(none)");
   EXPECT_EQ(HwndGetText(updated), L"Vorlek|QQ群:226105372  V1.2");
   EXPECT_EQ(UninstallEntryText(L"DisplayVersion"), L"1.2");
   EXPECT_EQ(MakerRequestCount(std::string("/files/") + kSetupName), 1);
@@ -145,13 +145,13 @@ TEST_F(Release, NextReleaseSignedByAnotherKeyIsRefused) {
   SetVersionFile(Offer(MakerUrl(std::string("/files/") + kSetupName)));
 
   Process vorlek = ProcessLaunch(InstalledProgram());
-  ASSERT_EQ(AnswerVorlekBox(vorlek.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  ASSERT_EQ(AnswerVorlekBox(vorlek.Pid(), IDOK, 30s), Widen(kOfferMessage));
   EXPECT_EQ(AnswerVorlekBox(vorlek.Pid(), IDOK, 60s), kDownloadError);
   HWND form = WindowWait({.cls = kVorlekClass, .pid = vorlek.Pid(), .visible_only = true}, 30s);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(HwndGetText(form), L"Vorlek|QQ群:226105372  V1.1");
   EXPECT_EQ(UninstallEntryText(L"DisplayVersion"), L"1.1");
-  EXPECT_FALSE(FileExists(InstallFolder() + L"\\" + WideFromUtf8(kSetupName)));
+  EXPECT_FALSE(FileExists(InstallFolder() + L"\\" + Widen(kSetupName)));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ResultList, IdenticalRowsAndEmptyFieldsAreStillCommitted) {
         return !text || text->empty();
       },
       3s))
-      << "the clipboard still holds: " << Utf8FromWide(ClipboardGetText().value_or(L"(nothing)"));
+      << "the clipboard still holds: " << Narrow(ClipboardGetText().value_or(L"(nothing)"));
 }
 
 TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {

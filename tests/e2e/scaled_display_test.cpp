@@ -117,7 +117,7 @@ TEST_P(ScaledSearchThenSave, EveryCheckedLinkLandsInTheJournalAt150Percent) {
   client_ = ClientInstall(L"scaled-save-client-" + mode);
   ASSERT_TRUE(ClientRegister(client_.program));
   clientProcess_ = ClientStart(client_, {L"/dpi=" + mode, L"/saved=" + savedHash});
-  ASSERT_TRUE(ClientWaitEvent(client_, {"client", "start", "dpi=" + Utf8FromWide(mode)})) << ClientEvents(client_);
+  ASSERT_TRUE(ClientWaitEvent(client_, {"client", "start", "dpi=" + Narrow(mode)})) << ClientEvents(client_);
 
   // A download window left open: the first worker's clean-up must hit its close corner.
   HWND clientMain = ClientMainWindow();
@@ -128,7 +128,7 @@ TEST_P(ScaledSearchThenSave, EveryCheckedLinkLandsInTheJournalAt150Percent) {
 
   std::vector<std::string> expected;
   for (const ListedRow& row : rows)
-    if (row.checked && row.magnet != rows[2].magnet) expected.push_back(Utf8FromWide(row.magnet));
+    if (row.checked && row.magnet != rows[2].magnet) expected.push_back(Narrow(row.magnet));
   ASSERT_EQ(expected.size(), rows.size() - 3);
 
   PressSave(app_);

@@ -127,7 +127,7 @@ TEST_F(Search, RefusedKeywordsStartNoWorker) {
       {L"", L"输入关键词再继续！", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "keyword '" << Utf8FromWide(c.keyword) << "'");
+    SCOPED_TRACE(testing::Message() << "keyword '" << Narrow(c.keyword) << "'");
     SearchOutcome first = SearchRunToEnd(app_, L"红楼梦");
     ASSERT_TRUE(first.finished);
     ASSERT_EQ(first.rows.size(), 3u);

@@ -84,7 +84,7 @@ TEST_F(SearchPages, KeywordReachesTheSiteAsOnePathSegment) {
       {L"样例@红楼梦/..#?%20", 0},  // "@", "/", "..", "#", "?" and an escape of its own
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8FromWide(c.keyword));
+    SCOPED_TRACE(Narrow(c.keyword));
     SitesControl(kTorrentSitePort, "reset_counts");
     SearchOutcome outcome = SearchRunToEnd(app_, c.keyword);
     EXPECT_TRUE(outcome.finished);

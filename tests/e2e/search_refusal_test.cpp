@@ -82,7 +82,7 @@ TEST_F(SearchRefusal, KeywordAtTheLimitSearches) {
   const std::wstring keyword = Repeat(L"词", 1000);
   const std::optional<core::WorkerCommand> command = StartRecordedSearch(app_, keyword);
   ASSERT_TRUE(command) << "no worker started for " << keyword.size() << " characters";
-  EXPECT_EQ(command->keyword, Utf8FromWide(keyword));
+  EXPECT_EQ(command->keyword, Narrow(keyword));
   EXPECT_TRUE(HwndWaitText(SearchButton(), L"停止搜索", 5s));
   ASSERT_TRUE(ButtonClick(SearchButton()));
   EXPECT_TRUE(HwndWaitText(SearchButton(), L"搜索资源", 5s));

@@ -34,7 +34,7 @@ TEST_F(SearchThenSave, EveryCheckedRowOfARealSearchBecomesATaskOnce) {
   std::vector<std::string> expected;
   std::vector<ListedRow> rows = ListedRows(app_.ListView());
   for (const ListedRow& row : rows)
-    if (row.checked) expected.push_back(Utf8FromWide(row.magnet));
+    if (row.checked) expected.push_back(Narrow(row.magnet));
   ASSERT_EQ(expected.size(), rows.size() - 2);
 
   PressSave(app_);
@@ -43,7 +43,7 @@ TEST_F(SearchThenSave, EveryCheckedRowOfARealSearchBecomesATaskOnce) {
   const std::wstring summary = AnswerSummary(app_);
   EXPECT_EQ(summary, ExpectedSummary(core::RunEnd::AllRowsDone,
                                      std::vector<core::RowOutcome>(expected.size(), core::RowOutcome::Saved)));
-  FileWriteBytes(ArtifactPath(L"search-then-save-summary.txt"), Utf8FromWide(summary));
+  FileWriteBytes(ArtifactPath(L"search-then-save-summary.txt"), Narrow(summary));
   EXPECT_EQ(CheckMarks(app_), std::vector<bool>(rows.size(), false));
   WindowSavePng(app_.form, L"search-then-save.png");
   std::vector<std::string> journal = ClientJournal(client_);

@@ -63,15 +63,15 @@ TEST_F(UnusableSettings, AreNamedOnceAndTheBuiltInAddressesUsed) {
   ASSERT_TRUE(browser.Ready());
   // UTF-16 with its byte order mark, as Notepad saves "Unicode".
   const std::wstring text = L"[sites]\r\nTorrentSite=http://127.0.0.1:18431/search\r\nMakerSite=" +
-                            WideFromUtf8(MakerUrl("")) + L"\r\nClientDownloadPage=pan.baidu.com/download\r\n";
+                            Widen(MakerUrl("")) + L"\r\nClientDownloadPage=pan.baidu.com/download\r\n";
   std::string utf16 = "\xFF\xFE";
   utf16.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
   app_ = VorlekStart(L"settings-unusable", {.waitForWindow = false, .settingsFile = utf16});
   const std::wstring message = AnswerVorlekBox(app_.process.Pid(), IDOK, 30s);
-  EXPECT_NE(message.find(L"TorrentSite"), std::wstring::npos) << Utf8FromWide(message);
-  EXPECT_NE(message.find(L"“bt”"), std::wstring::npos) << Utf8FromWide(message);
-  EXPECT_NE(message.find(L"ClientDownloadPage"), std::wstring::npos) << Utf8FromWide(message);
-  EXPECT_NE(message.find(L"https://pan.baidu.com/download?from=header"), std::wstring::npos) << Utf8FromWide(message);
+  EXPECT_NE(message.find(L"TorrentSite"), std::wstring::npos) << Narrow(message);
+  EXPECT_NE(message.find(L"“bt”"), std::wstring::npos) << Narrow(message);
+  EXPECT_NE(message.find(L"ClientDownloadPage"), std::wstring::npos) << Narrow(message);
+  EXPECT_NE(message.find(L"https://pan.baidu.com/download?from=header"), std::wstring::npos) << Narrow(message);
   EXPECT_EQ(message.find(L"MakerSite"), std::wstring::npos) << "a usable key was named";
   // One message, then the start-up goes on with the usable maker site.
   app_.form = WindowWait({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true}, 30s);

@@ -32,7 +32,7 @@ TEST_P(StartupBlacklist, TheListInForceRefusesItsPieces) {
   for (const auto& [name, value] : c.knobs) SetMakerKnob(name, value);
   ASSERT_NO_FATAL_FAILURE(StartApp(L"startup-blacklist", {.worker = WorkerKind::Recorder}));
   for (const KeywordCase& k : c.keywords)
-    EXPECT_EQ(KeywordRefused(app_, k.keyword), k.refused) << Utf8FromWide(k.keyword);
+    EXPECT_EQ(KeywordRefused(app_, k.keyword), k.refused) << Narrow(k.keyword);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,8 +62,8 @@ TEST_F(TransferLimit, EndsAWorkerWhoseClientAnswersTooSlowlyAndTheRunGoesOn) {
   // The first row is told as a row that did not finish in time; the second meets the client the
   // first left behind and fails too, on whichever cause.
   const std::wstring summary = AnswerSummary(app_);
-  EXPECT_NE(summary.find(L"已保存：0 个\n失败：2 个"), std::wstring::npos) << Utf8FromWide(summary);
-  EXPECT_NE(summary.find(L"没有在规定时间内完成："), std::wstring::npos) << Utf8FromWide(summary);
+  EXPECT_NE(summary.find(L"已保存：0 个\n失败：2 个"), std::wstring::npos) << Narrow(summary);
+  EXPECT_NE(summary.find(L"没有在规定时间内完成："), std::wstring::npos) << Narrow(summary);
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
@@ -106,7 +106,7 @@ TEST_F(TransferLimit, TaskWindowLeftOpenIsClosedBeforeAnythingElseIsClicked) {
   ASSERT_GE(closed, 0) << ClientEvents(client_);
   ASSERT_GE(secondNewTask, 0) << ClientEvents(client_);
   EXPECT_LT(closed, secondNewTask);
-  EXPECT_EQ(ClientJournal(client_), std::vector<std::string>{Utf8FromWide(links[1])});
+  EXPECT_EQ(ClientJournal(client_), std::vector<std::string>{Narrow(links[1])});
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client9");
   EXPECT_EQ(AnswerSummary(app_),
             ExpectedSummary(core::RunEnd::AllRowsDone, {core::RowOutcome::AlreadySaved, core::RowOutcome::Saved}));

@@ -36,7 +36,7 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
     GTEST_SKIP() << "PrintWindow does not reach another process here (Wine does not carry WM_PRINT between "
                     "processes); the worker then reads the screen, where a mark stands in every capture. The "
                     "156/160 rule is covered by the probe unit tests, the \"client6\" reaction by FakeWorkerResult.";
-  ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + WideFromUtf8(c.name), c.switches, links));
+  ASSERT_NO_FATAL_FAILURE(StartScene(L"code-" + Widen(c.name), c.switches, links));
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
 
@@ -46,7 +46,7 @@ TEST_P(TransferResultCode, ReachesTheMainProgramWhichStopsOnlyOnOneAndSix) {
   ASSERT_TRUE(WaitRunEnded(app_, 150s)) << ClientEvents(client_);
   EXPECT_EQ(ExchangeRead(core::kKeyResult), c.lastCode);
   std::vector<std::string> expected;
-  for (int row : c.journalRows) expected.push_back(Utf8FromWide(links[size_t(row)]));
+  for (int row : c.journalRows) expected.push_back(Narrow(links[size_t(row)]));
   EXPECT_EQ(ClientJournal(client_), expected);
   // Each worker's first act on the client: a click on its "new offline task" button.
   EXPECT_EQ(CountLinesWith(TextLines(ClientEvents(client_)), "main", "new-task"), c.workers) << ClientEvents(client_);

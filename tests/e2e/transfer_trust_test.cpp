@@ -112,7 +112,7 @@ TEST_F(TransferTrust, AStopPressEndsTheWaitForTheTurnAtOnce) {
   PressSave(second);
   ASSERT_TRUE(Confirm(second));
   ASSERT_TRUE(HwndWaitText(second.ProgressLabel(), std::wstring(L"文件转存进度：1/2") + kWaitingForTurn, 10s))
-      << Utf8FromWide(HwndGetText(second.ProgressLabel()));
+      << Narrow(HwndGetText(second.ProgressLabel()));
 
   PressSave(second);
   EXPECT_EQ(AnswerSummary(second, 3s), ExpectedSummary(RunEnd::Stopped, {}, 2));
@@ -150,7 +150,7 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "run1"}, 30s)) << ClientEvents(client_);
   ASSERT_TRUE(SelectRow(single, 0));
   PostMessageW(single.form, WM_COMMAND, kIdMenuSave, 0);
-  EXPECT_TRUE(HwndWaitText(single.ProgressLabel(), L"云盘保存：等待其他转存完成", 5s)) << Utf8FromWide(HwndGetText(single.ProgressLabel()));
+  EXPECT_TRUE(HwndWaitText(single.ProgressLabel(), L"云盘保存：等待其他转存完成", 5s)) << Narrow(HwndGetText(single.ProgressLabel()));
 
   ASSERT_TRUE(WaitRunEnded(running, 120s)) << ClientEvents(client_);
   EXPECT_EQ(AnswerSummary(running, 60s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
@@ -160,7 +160,7 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   all.push_back(popupLink);
   EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(JournalLines(all)));
   // The pop-up entry reports nothing and leaves the label as it found it.
-  EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos) << Utf8FromWide(HwndGetText(single.ProgressLabel()));
+  EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos) << Narrow(HwndGetText(single.ProgressLabel()));
   EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
   ScreenSavePng(L"transfer-mixed-summary.png");
   const std::wstring summary = AnswerSummary(app_);
   const std::vector<std::string> journal = ClientJournal(client_);
-  KeepArtifact(L"transfer-mixed-summary.txt", Utf8FromWide(summary));
+  KeepArtifact(L"transfer-mixed-summary.txt", Narrow(summary));
   KeepArtifact(L"transfer-mixed-journal.txt", JournalText(journal));
 
   // Codes 9, 2, 3, 0, 5, a worker ended by its time limit, and 9 again.
@@ -265,7 +265,7 @@ TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved}));
   const std::string exchange =
-      FileReadBytes(WideFromUtf8(core::ExchangeFilePath(Utf8FromWide(tmp + L"\\")))).value_or("");
+      FileReadBytes(Widen(core::ExchangeFilePath(Narrow(tmp + L"\\")))).value_or("");
   EXPECT_NE(exchange.find(std::string(core::kKeyResult) + "=client9"), std::string::npos) << exchange;
 }
 
@@ -279,9 +279,9 @@ TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) 
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   const std::wstring message = AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s);
-  EXPECT_EQ(message.rfind(L"无法写入临时文件", 0), 0u) << Utf8FromWide(message);
-  EXPECT_NE(message.find(WideFromUtf8(core::ExchangeFilePath("C:\\no-such-folder\\deeper\\"))), std::wstring::npos)
-      << Utf8FromWide(message);
+  EXPECT_EQ(message.rfind(L"无法写入临时文件", 0), 0u) << Narrow(message);
+  EXPECT_NE(message.find(Widen(core::ExchangeFilePath("C:\\no-such-folder\\deeper\\"))), std::wstring::npos)
+      << Narrow(message);
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::Aborted, {ExchangeFileUnwritable}, 1));
   EXPECT_TRUE(WaitRunEnded(app_, 5s));
   EXPECT_TRUE(RecordedWorkerCommandLines(app_).empty());

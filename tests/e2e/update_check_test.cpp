@@ -51,7 +51,7 @@ class UpdateCheck : public VorlekTest {
     app_ = VorlekStart(scratch, {.worker = WorkerKind::Real, .waitForWindow = false});
     ASSERT_TRUE(app_.process);
   }
-  std::wstring InstallerPath() const { return PathJoin(app_.folder, WideFromUtf8(kInstallerName)); }
+  std::wstring InstallerPath() const { return PathJoin(app_.folder, Widen(kInstallerName)); }
   std::wstring InstallerLog() const { return InstallerPath() + L".log"; }
   HWND WaitForForm() const {
     return WindowWait({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true}, 30s);
@@ -89,7 +89,7 @@ TEST_F(UpdateCheck, VersionFileIsReadWholeAndShortOnesTrimmed) {
   for (const auto& [version, message] : cases) {
     SetVersionFile(version);
     StartVorlek(L"update-read");
-    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), WideFromUtf8(message));
+    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), Widen(message));
     EXPECT_NE(WaitForForm(), nullptr);
     ProcessTerminate(app_.process);
   }
@@ -99,7 +99,7 @@ TEST_F(UpdateCheck, CancelStartsNormallyWithoutDownloading) {
   UploadMakerFile(kInstallerName, *FileReadBytes(BuildPath(L"tests\\e2e\\installers\\good-sha256.exe")));
   SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
   StartVorlek(L"update-cancel");
-  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), WideFromUtf8(kOfferMessage));
+  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDCANCEL, 30s), Widen(kOfferMessage));
   EXPECT_NE(WaitForForm(), nullptr);
   EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), 0);
   EXPECT_FALSE(FileExists(InstallerPath()));
@@ -108,7 +108,7 @@ TEST_F(UpdateCheck, CancelStartsNormallyWithoutDownloading) {
 TEST_F(UpdateCheck, AddressWithoutSlashOffersButDoesNothingAfterOk) {
   SetVersionFile(Offer("1200", kOfferMessage, "VorlekSetup.exe"));
   StartVorlek(L"update-noslash");
-  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), Widen(kOfferMessage));
   EXPECT_NE(WaitForForm(), nullptr);
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
@@ -126,7 +126,7 @@ TEST_F(UpdateCheck, OfferNamingOwnFilesOrDevicesIsRefused) {
     const std::wstring worker = PathJoin(app_.folder, L"Sarvik.exe");
     const std::optional<std::string> workerBefore = FileReadBytes(worker);
     ASSERT_TRUE(workerBefore.has_value());
-    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage)) << name;
+    EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), Widen(kOfferMessage)) << name;
     EXPECT_NE(WaitForForm(), nullptr) << name;
     EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty()) << name;
     EXPECT_EQ(MakerRequestCount("/files/" + name), 0) << name;
@@ -144,7 +144,7 @@ TEST_F(UpdateCheck, RefusedDownloadLeavesAnExistingFileAlone) {
   StartVorlek(L"update-existing");
   const std::string previous = "the installer of the last update";
   ASSERT_TRUE(FileWriteBytes(InstallerPath(), previous));
-  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), Widen(kOfferMessage));
   EXPECT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), kDownloadError);
   EXPECT_NE(WaitForForm(), nullptr);
   EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), 1);
@@ -170,7 +170,7 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
   SetVersionFile(Offer("1101", kOfferMessage, MakerUrl("/files/" + kInstallerName)));
   const int startHits = MakerRequestCount("/mirtel/tj2.html");
   StartVorlek(L"update-installer");
-  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), WideFromUtf8(kOfferMessage));
+  ASSERT_EQ(AnswerVorlekBox(app_.process.Pid(), IDOK, 30s), Widen(kOfferMessage));
 
   if (c.started) {
     // Vorlek ends at once, and its window is never shown on the way.
@@ -178,12 +178,12 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
     ASSERT_TRUE(WaitUntil([&] {
       shown = shown || WindowFind({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true});
       return !ProcessIsRunning(app_.process);
-    }, 60s)) << "Vorlek still runs; its boxes: " << Utf8FromWide(OpenBoxTexts(app_.process.Pid()));
+    }, 60s)) << "Vorlek still runs; its boxes: " << Narrow(OpenBoxTexts(app_.process.Pid()));
     EXPECT_FALSE(shown);
     EXPECT_EQ(ProcessExitCode(app_.process), 0u);
     ASSERT_TRUE(WaitUntil([&] { return FileExists(InstallerLog()); }, 10s)) << "the installer was not started";
     const std::string log = *FileReadBytes(InstallerLog());
-    EXPECT_NE(log.find(Utf8FromWide(InstallerPath())), std::string::npos) << log;
+    EXPECT_NE(log.find(Narrow(InstallerPath())), std::string::npos) << log;
     EXPECT_TRUE(FileExists(InstallerPath()));
     EXPECT_EQ(MakerRequestCount("/mirtel/tj2.html"), startHits) << "an ending start-up made its statistics hit";
   } else {
@@ -193,7 +193,7 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
     // missing one was tried six times.
     EXPECT_EQ(MakerRequestCount("/files/" + kInstallerName), c.file ? 1 : 6);
     EXPECT_FALSE(FileExists(InstallerPath())) << "a refused installer was left in Vorlek's folder";
-    EXPECT_TRUE(DownloadLeftovers(app_.folder).empty()) << Utf8FromWide(DownloadLeftovers(app_.folder).front());
+    EXPECT_TRUE(DownloadLeftovers(app_.folder).empty()) << Narrow(DownloadLeftovers(app_.folder).front());
     SleepPumping(500ms);
     EXPECT_FALSE(FileExists(InstallerLog())) << "a refused installer ran";
   }

@@ -1,8 +1,8 @@
 #include "check_case.h"
 
-#include "client_text.h"
 #include "png_file.h"
 #include "window_image.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ CaseRun::CaseRun(CheckSetup& setup, const std::string& name) : setup_(setup) {
 CaseRun::~CaseRun() { StopClient(); }
 
 bool CaseRun::Start(const std::string& script, int show) {
-  std::string text = script + "\njournal=" + Utf8FromWide(journal_) + "\nevents=" + Utf8FromWide(events_) + "\n";
+  std::string text = script + "\njournal=" + Narrow(journal_) + "\nevents=" + Narrow(events_) + "\n";
   std::wstring scriptPath = folder_ + L"script.ini";
   Expect(WriteFileBytes(scriptPath, text), "script file written");
   bool started = StartProgram(setup_.clientPath, L"\"/script=" + scriptPath + L"\"", show, process_);
@@ -46,7 +46,7 @@ bool CaseRun::StartCopyWithScriptBeside(const std::string& script) {
   return started;
 }
 
-bool CaseRun::StartAgain(KernelHandle& process) {
+bool CaseRun::StartAgain(UniqueHandle& process) {
   return StartProgram(setup_.clientPath, L"", SW_SHOWMINIMIZED, process);
 }
 
@@ -61,13 +61,13 @@ std::vector<ClientEvent> CaseRun::Events() const { return ReadEvents(events_); }
 void CaseRun::Shot(HWND window, const std::string& tag) {
   if (setup_.shotsFolder.empty() || !setup_.shotsTaken.insert(tag).second) return;
   WindowImage image;
-  if (CaptureFromScreen(window, image)) SavePng(image, setup_.shotsFolder + WideFromUtf8(tag) + L".png");
+  if (CaptureFromScreen(window, image)) SavePng(image, setup_.shotsFolder + Widen(tag) + L".png");
 }
 
 // Closes the client as a user would; a client that does not end is ended, so the next case
 // starts a first instance, never a second one.
 void CaseRun::StopClient() {
-  if (!process_.Valid()) return;
+  if (!process_) return;
   for (const ClientWindowName& name : {kMainWindow, kLoginWindow}) {
     if (HWND window = FindClientWindow(name)) PostMessageW(window, WM_CLOSE, 0, 0);
   }

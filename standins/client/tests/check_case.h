@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "check_driver.h"
-#include "gdi_handles.h"
+#include "shared/handles.h"
 
 struct CheckSetup {
   std::wstring clientPath;
@@ -32,7 +32,7 @@ class CaseRun {
   // events are then the copy's default files, which are the case's own.
   bool StartCopyWithScriptBeside(const std::string& script);
   // Starts the client as its starter would, with no arguments (a second start, for instance).
-  bool StartAgain(KernelHandle& process);
+  bool StartAgain(UniqueHandle& process);
 
   void Expect(bool ok, const std::string& what);
   bool Passed() const { return failures_.empty(); }
@@ -40,7 +40,7 @@ class CaseRun {
 
   std::vector<std::string> JournalLines() const;
   std::vector<ClientEvent> Events() const;
-  const KernelHandle& Process() const { return process_; }
+  const UniqueHandle& Process() const { return process_; }
 
   // Saves what the screen shows of the window as a PNG, once per tag over the whole run.
   void Shot(HWND window, const std::string& tag);
@@ -52,7 +52,7 @@ class CaseRun {
   std::wstring folder_;
   std::wstring journal_;
   std::wstring events_;
-  KernelHandle process_;
+  UniqueHandle process_;
   std::vector<std::string> failures_;
 };
 

@@ -33,7 +33,7 @@ void ClickCloseCorner(HWND window) {
   PostClickAt(window, place.right - place.left - 2, 1);
 }
 
-bool StartProgram(const std::wstring& program, const std::wstring& arguments, int show, KernelHandle& process) {
+bool StartProgram(const std::wstring& program, const std::wstring& arguments, int show, UniqueHandle& process) {
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup{};
@@ -45,19 +45,19 @@ bool StartProgram(const std::wstring& program, const std::wstring& arguments, in
                       &started))
     return false;
   CloseHandle(started.hThread);
-  process = KernelHandle(started.hProcess);
+  process = UniqueHandle(started.hProcess);
   return true;
 }
 
-bool WaitForExit(const KernelHandle& process, int ms, DWORD& exitCode) {
+bool WaitForExit(const UniqueHandle& process, int ms, DWORD& exitCode) {
   if (WaitForSingleObject(process.Get(), DWORD(ms)) != WAIT_OBJECT_0) return false;
   return GetExitCodeProcess(process.Get(), &exitCode) != 0;
 }
 
 std::string ReadFileBytes(const std::wstring& path) {
-  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return {};
+  if (!file) return {};
   std::string bytes;
   char buffer[4096];
   DWORD read = 0;
@@ -66,9 +66,9 @@ std::string ReadFileBytes(const std::wstring& path) {
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  return file.Valid() && WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+  return file && WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
          written == bytes.size();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi_handles.h"
+#include "shared/handles.h"
 
 // The client's windows, by the classes and titles the automation looks for.
 struct ClientWindowName {
@@ -33,9 +33,9 @@ void PostClickAt(HWND window, int x, int y);
 void ClickCloseCorner(HWND window);
 
 // Starts a program with arguments; `show` is the start's show state.
-bool StartProgram(const std::wstring& program, const std::wstring& arguments, int show, KernelHandle& process);
+bool StartProgram(const std::wstring& program, const std::wstring& arguments, int show, UniqueHandle& process);
 // Waits for the process to end; false on timeout. `exitCode` receives its exit code.
-bool WaitForExit(const KernelHandle& process, int ms, DWORD& exitCode);
+bool WaitForExit(const UniqueHandle& process, int ms, DWORD& exitCode);
 
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);

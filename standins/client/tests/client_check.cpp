@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check_case.h"
-#include "client_text.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int wmain(int count, wchar_t** arguments) {
   if (setup.clientPath.empty()) setup.clientPath = ProgramFolder() + L"BaiduYunGuanjia.exe";
   setup.shotsFolder = WithTrailingSlash(SwitchValue(count, arguments, L"shots"));
   if (!setup.shotsFolder.empty()) CreateDirectoryW(setup.shotsFolder.c_str(), nullptr);
-  std::string only = Utf8FromWide(SwitchValue(count, arguments, L"only"));
+  std::string only = Narrow(SwitchValue(count, arguments, L"only"));
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   setup.workRoot = WithTrailingSlash(temp) + L"client-check\\";

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "check_case.h"
-#include "client_text.h"
 #include "probe_request.h"
 #include "window_image.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ void RunLinkRow(CaseRun& run, const LinkRow& row) {
   LinkOutcome outcome = SubmitLink(run, row.link, int(row.probe3.size()), row.asAnsi);
   run.Expect(outcome.downloadAppeared, "download window opened on the click at (520, 110)");
   run.Expect(!outcome.downloadAppeared || outcome.linkHeld == row.link,
-             "the edit box holds the link as sent, not \"" + Utf8FromWide(outcome.linkHeld) + "\"");
+             "the edit box holds the link as sent, not \"" + Narrow(outcome.linkHeld) + "\"");
   run.Expect(outcome.probe1 == row.probe1,
              "probe 1 red count " + std::to_string(outcome.probe1) + ", expected " + std::to_string(row.probe1));
   run.Expect(outcome.screen1 == row.probe1,
@@ -237,10 +237,10 @@ void RunLinkRow(CaseRun& run, const LinkRow& row) {
   }
 
   std::vector<std::string> expected;
-  for (const std::wstring& line : row.journal) expected.push_back(Utf8FromWide(line));
+  for (const std::wstring& line : row.journal) expected.push_back(Narrow(line));
   run.Expect(run.JournalLines() == expected, "journal holds exactly the added links, once each");
   std::vector<ClientEvent> events = run.Events();
-  run.Expect(CountEvents(events, "download", "submit", Utf8FromWide(row.link)) == 1,
+  run.Expect(CountEvents(events, "download", "submit", Narrow(row.link)) == 1,
              "the client read the submitted link intact");
   run.Expect(CountEvents(events, "bt", "added") == int(row.journal.size()), "one 'added' event per journal line");
 }

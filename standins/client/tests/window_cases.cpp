@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check_case.h"
-#include "client_text.h"
+#include "shared/wide.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ void RunHiddenCase(CaseRun& run) {
   if (!main) return;
   Sleep(300);
   run.Expect(!IsWindowVisible(main), "main window hidden");
-  KernelHandle second;
+  UniqueHandle second;
   run.Expect(run.StartAgain(second), "second start");
   DWORD exitCode = 99;
-  run.Expect(second.Valid() && WaitForExit(second, 5000, exitCode) && exitCode == 0, "second start ended at once");
+  run.Expect(second && WaitForExit(second, 5000, exitCode) && exitCode == 0, "second start ended at once");
   run.Expect(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 3000), "main window shown by the second start");
   run.Expect(FindClientWindow(kMainWindow) == main, "still one main window");
   run.Expect(CountEvents(run.Events(), "main", "show-request") == 1, "show request logged");
@@ -152,7 +152,7 @@ void RunScriptBesideCase(CaseRun& run) {
   if (!bt) return;
   PostClickAt(bt, 400, 465);
   run.Expect(WaitForWindowGone(bt, 2000), "BT window closed after the confirm");
-  run.Expect(WaitUntil([&] { return run.JournalLines() == std::vector<std::string>{Utf8FromWide(kLink)}; }, 2000),
+  run.Expect(WaitUntil([&] { return run.JournalLines() == std::vector<std::string>{Narrow(kLink)}; }, 2000),
              "task in journal.txt beside the program");
   run.Expect(CountEvents(run.Events(), "tasklist", "withheld", "never") == 1,
              "script.ini beside the program was read, into events.txt beside it");

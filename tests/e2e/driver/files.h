@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/wide.h"  // Narrow and Widen, for the tests too
+
 namespace e2e {
 
 // Windows path of a file in the build tree, e.g. BuildPath(L"main\\Vorlek.exe"). The build tree
@@ -28,8 +30,6 @@ bool FileWriteBytes(const std::wstring& path, std::string_view bytes);
 // Removes a folder and everything below it.
 bool DirRemoveTree(const std::wstring& path);
 
-std::string Utf8FromWide(std::wstring_view text);
-std::wstring WideFromUtf8(std::string_view text);
 // Joins a folder and a name with one backslash between them.
 std::wstring PathJoin(std::wstring_view dir, std::wstring_view name);
 // The part after the last backslash or slash.

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "driver/handle.h"
+#include "driver/remote_buffer.h"
 #include "driver/window.h"
 
 namespace e2e {

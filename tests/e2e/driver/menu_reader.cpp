@@ -2,9 +2,9 @@
 #include <sstream>
 
 #include "driver/files.h"
-#include "driver/handle.h"
 #include "driver/menu.h"
 #include "driver/menu_reader_protocol.h"
+#include "driver/remote_buffer.h"
 #include "driver/window.h"
 
 namespace e2e {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/handle.h"
 #include "driver/wait.h"
+#include "shared/handles.h"
 
 namespace e2e {
 

@@ -1,85 +1,25 @@
 #include "driver/screenshot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "driver/files.h"
 #include "driver/input.h"
 #include "driver/wait.h"
 #include "driver/window.h"
+#include "shared/window_capture.h"
 
 namespace e2e {
 
 namespace {
 
-// The screen's DC, released where it was taken.
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_) ReleaseDC(nullptr, dc_);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
-// A 32-bit top-down DIB section selected into a memory DC; its bits are the image.
-class DibCanvas {
-public:
-    DibCanvas(HDC compatible, int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(compatible);
-        bitmap_ = CreateDIBSection(compatible, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
-    }
-    ~DibCanvas() {
-        if (previous_) SelectObject(dc_, previous_);
-        if (bitmap_) DeleteObject(bitmap_);
-        if (dc_) DeleteDC(dc_);
-    }
-    DibCanvas(const DibCanvas&) = delete;
-    DibCanvas& operator=(const DibCanvas&) = delete;
-
-    explicit operator bool() const { return previous_ != nullptr && bits_ != nullptr; }
-    HDC Dc() const { return dc_; }
-    void Fill(uint32_t pixel) {
-        auto* pixels = static_cast<uint32_t*>(bits_);
-        std::fill(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_), pixel);
-    }
-    Image ToImage() const {
-        GdiFlush();
-        Image image{width_, height_, {}};
-        const auto* pixels = static_cast<const uint32_t*>(bits_);
-        image.pixels.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;
-        return image;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    void* bits_ = nullptr;
-};
+Image ImageOf(WindowPixels&& pixels) { return Image{pixels.width, pixels.height, std::move(pixels.pixels)}; }
 
 std::optional<Image> CaptureScreenRect(const RECT& rect) {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return std::nullopt;
-    ScreenDc screen;
-    DibCanvas canvas(screen.Get(), width, height);
-    if (!canvas || !BitBlt(canvas.Dc(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY))
-        return std::nullopt;
-    return canvas.ToImage();
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return std::nullopt;
+    std::optional<WindowPixels> pixels = ScreenPixels(rect);
+    if (!pixels) return std::nullopt;
+    return ImageOf(std::move(*pixels));
 }
 
 }  // namespace
@@ -88,12 +28,10 @@ std::optional<Image> PrintWindowOnto(HWND hwnd, uint32_t background) {
     const RECT rect = HwndScreenRect(hwnd);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return std::nullopt;
-    ScreenDc screen;
-    DibCanvas canvas(screen.Get(), width, height);
-    if (!canvas) return std::nullopt;
-    canvas.Fill(background);
-    if (!PrintWindow(hwnd, canvas.Dc(), 0)) return std::nullopt;
-    return canvas.ToImage();
+    const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+    std::optional<WindowPixels> pixels = PrintWindowPixels(hwnd, width, height, fill);
+    if (!pixels) return std::nullopt;
+    return ImageOf(std::move(*pixels));
 }
 
 std::optional<Image> CaptureWindow(HWND hwnd) {

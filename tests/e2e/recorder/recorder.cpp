@@ -24,7 +24,7 @@ std::wstring LogPath() {
     return std::wstring(exe, length) + L".log";
 }
 
-std::string Utf8FromWide(const std::wstring& text) {
+std::string Narrow(const std::wstring& text) {
     if (text.empty()) return {};
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
@@ -73,7 +73,7 @@ int StayUntilClosed(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    AppendLine(LogPath(), Utf8FromWide(GetCommandLineW()) + "\n");
+    AppendLine(LogPath(), Narrow(GetCommandLineW()) + "\n");
     if (EnvironmentValue(L"VORLEK_RECORDER_STAY") == L"1") return StayUntilClosed(instance);
     return 0;
 }

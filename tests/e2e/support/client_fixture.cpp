@@ -13,10 +13,10 @@ constexpr wchar_t kUninstallKey[] =
 std::wstring ExchangeFile() {
   wchar_t temp[MAX_PATH] = {};
   GetEnvironmentVariableW(L"temp", temp, MAX_PATH);
-  return WideFromUtf8(core::ExchangeFilePath(Utf8FromWide(temp)));
+  return Widen(core::ExchangeFilePath(Narrow(temp)));
 }
 
-std::wstring Wide(std::string_view name) { return WideFromUtf8(std::string(name)); }
+std::wstring Wide(std::string_view name) { return Widen(std::string(name)); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ InstalledClient ClientInstall(const std::wstring& scratchName, bool recorderInst
   client.events = PathJoin(client.folder, L"events.txt");
   std::wstring source =
       recorderInstead ? BuildPath(L"tests\\e2e\\recorder.exe") : BuildPath(L"standins\\client\\BaiduYunGuanjia.exe");
-  EXPECT_TRUE(FileCopy(source, client.program)) << Utf8FromWide(source);
+  EXPECT_TRUE(FileCopy(source, client.program)) << Narrow(source);
   return client;
 }
 

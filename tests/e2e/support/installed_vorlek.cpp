@@ -43,7 +43,7 @@ std::optional<DWORD> UninstallEntryNumber(const wchar_t* name) {
 
 bool InstallSilently(const std::wstring& setup) {
   if (!FileExists(setup)) {
-    ADD_FAILURE() << Utf8FromWide(setup) << " is missing: make the test releases with scripts/test-releases.sh";
+    ADD_FAILURE() << Narrow(setup) << " is missing: make the test releases with scripts/test-releases.sh";
     return false;
   }
   Process installer = ProcessLaunch(setup, {.args = L"/S"});

@@ -32,7 +32,7 @@ std::wstring AnswerVorlekBox(DWORD pid, int button, milliseconds timeout) {
   HWND box = DialogWait(L"Vorlek", pid, timeout);
   if (!box) return {};
   const std::wstring text = MessageBoxText(box);
-  EXPECT_TRUE(DialogPressButton(box, button)) << "the box \"" << Utf8FromWide(text) << "\" has no such button";
+  EXPECT_TRUE(DialogPressButton(box, button)) << "the box \"" << Narrow(text) << "\" has no such button";
   return text;
 }
 

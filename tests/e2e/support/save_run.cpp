@@ -46,7 +46,7 @@ bool Confirm(const VorlekApp& app, int answer) {
   HWND box = DialogWait(L"Vorlek", app.process.Pid(), 20s);
   if (!box) return false;
   if (MessageBoxText(box) != kConfirmText) {
-    ADD_FAILURE() << "unexpected box: " << Utf8FromWide(MessageBoxText(box));
+    ADD_FAILURE() << "unexpected box: " << Narrow(MessageBoxText(box));
     return false;
   }
   return DialogPressButton(box, answer);
@@ -68,7 +68,7 @@ std::wstring ExpectedSummary(core::RunEnd end, const std::vector<core::RowOutcom
   core::TransferTally tally;
   for (core::RowOutcome outcome : outcomes) tally.Add(outcome);
   tally.SetNotReached(notReached);
-  return WideFromUtf8(tally.Summary(end));
+  return Widen(tally.Summary(end));
 }
 
 std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout) {
@@ -77,7 +77,7 @@ std::wstring AnswerSummary(const VorlekApp& app, milliseconds timeout) {
 
 std::vector<std::string> JournalLines(const std::vector<std::wstring>& links) {
   std::vector<std::string> lines;
-  for (const std::wstring& link : links) lines.push_back(Utf8FromWide(link));
+  for (const std::wstring& link : links) lines.push_back(Narrow(link));
   return lines;
 }
 

@@ -73,7 +73,7 @@ SearchOutcome SearchRunToEnd(const VorlekApp& app, const std::wstring& keyword, 
 std::wstring FoundCountText(size_t count) { return L"搜索到资源共：" + std::to_wstring(count) + L"个"; }
 
 int SearchPageRequests(const std::wstring& keyword, int page) {
-  std::string target = "/bt/search/" + Utf8FromWide(keyword) + "-first-asc-" + std::to_string(page);
+  std::string target = "/bt/search/" + Narrow(keyword) + "-first-asc-" + std::to_string(page);
   auto answer = SitesControl(kTorrentSitePort, "count?path=" + QueryEscape(target));
   return answer ? std::atoi(answer->c_str()) : -1;
 }

@@ -55,7 +55,7 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
 
 std::vector<std::wstring> RecordedWorkerCommandLines(const VorlekApp& app) {
   std::vector<std::wstring> lines;
-  for (const std::string& line : TextLines(FileReadBytes(app.workerLog).value_or(""))) lines.push_back(WideFromUtf8(line));
+  for (const std::string& line : TextLines(FileReadBytes(app.workerLog).value_or(""))) lines.push_back(Widen(line));
   return lines;
 }
 
@@ -63,8 +63,8 @@ std::optional<core::WorkerCommand> WaitForSearchCommand(const VorlekApp& app, si
   std::vector<std::wstring> lines;
   if (!WaitUntil([&] { return (lines = RecordedWorkerCommandLines(app)).size() > startIndex; }, timeout))
     return std::nullopt;
-  std::string line = Utf8FromWide(lines[startIndex]);
-  std::string workerPath = Utf8FromWide(app.folder) + "\\Sarvik.exe";
+  std::string line = Narrow(lines[startIndex]);
+  std::string workerPath = Narrow(app.folder) + "\\Sarvik.exe";
   return core::ParseWorkerArguments(core::ArgumentText(line, workerPath));
 }
 

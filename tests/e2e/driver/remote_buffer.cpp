@@ -1,4 +1,4 @@
-#include "driver/handle.h"
+#include "driver/remote_buffer.h"
 
 namespace e2e {
 
