@@ -75,5 +75,5 @@ struct FormControls {
   HWND commitButton = nullptr;  // the worker clicks it to commit a row
   HWND statusBox = nullptr;  // status box whose handle travels to transfer workers
   UniqueMenu rowMenu;  // the result list's pop-up menu
-  UniqueGdiObject font;  // the font of the visible controls, at the layout's DPI
+  UniqueFont font;  // the font of the visible controls, at the layout's DPI
 };

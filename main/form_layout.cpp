@@ -58,14 +58,14 @@ HWND CreateChild(const Form& form, const wchar_t* windowClass, const wchar_t* te
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-UniqueGdiObject CreateFormFont(UINT dpi) {
+UniqueFont CreateFormFont(UINT dpi) {
   LOGFONTW font = {};
   font.lfHeight = -MulDiv(9, int(dpi), 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   wcscpy_s(font.lfFaceName, L"Microsoft YaHei");
-  return UniqueGdiObject(CreateFontIndirectW(&font));
+  return UniqueFont(CreateFontIndirectW(&font));
 }
 
 // The client area in twips; the window cannot be resized.
@@ -97,7 +97,7 @@ void LayOutVisibleControls(Form& form, const RECT& work) {
   SIZE frame = OuterSize(form, 0, 0);
   form.layoutDpi = UINT(core::FittingLayoutDpi(int(form.dpi), kClientWidthTwips, kClientHeightTwips, frame.cx,
                                                frame.cy, work.right - work.left, work.bottom - work.top));
-  UniqueGdiObject font = CreateFormFont(form.layoutDpi);
+  UniqueFont font = CreateFormFont(form.layoutDpi);
   for (const ControlSpec& spec : kVisibleControls) {
     MoveChildTwips(form.controls.*spec.field, spec.left, spec.top, spec.width, spec.height, form.layoutDpi);
     SendMessageW(form.controls.*spec.field, WM_SETFONT, WPARAM(font.Get()), FALSE);

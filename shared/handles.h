@@ -71,8 +71,6 @@ template <typename Object>
 struct GdiObjectOwnerTraits : NullEmptyTraits<Object> {
   static void Close(Object h) { DeleteObject(h); }
 };
-using GdiObjectTraits = GdiObjectOwnerTraits<HGDIOBJ>;
-using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
 using UniqueBrush = UniqueResource<GdiObjectOwnerTraits<HBRUSH>>;
 using UniquePen = UniqueResource<GdiObjectOwnerTraits<HPEN>>;
 using UniqueFont = UniqueResource<GdiObjectOwnerTraits<HFONT>>;
