@@ -1,6 +1,7 @@
 // Text, tag and attribute states of the tokenizer, and the run loop.
 #include "core/html/tokenizer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -413,6 +414,30 @@ std::size_t ScanText(std::string_view in, std::size_t pos) {
 
 }  // namespace
 
+namespace {
+
+// Bytes that go into a tag or attribute name as they are: all but white space, '/', '>', '=',
+// NUL and upper-case letters, each of which needs a closer look.
+constexpr std::array<bool, 256> kPlainNameBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0; b < 256; ++b) {
+    char c = char(b);
+    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    plain[b] = !(space || c == '/' || c == '>' || c == '=' || c == '\0' || (c >= 'A' && c <= 'Z'));
+  }
+  return plain;
+}();
+
+}  // namespace
+
+std::size_t Tokenizer::AppendPlainNameRun(std::string& name, Size pos) const {
+  // Names are mostly lower-case letters: appended as one run instead of byte by byte.
+  Size end = pos;
+  while (end < input_.size() && kPlainNameBytes[static_cast<unsigned char>(input_[end])]) ++end;
+  name.append(input_.data() + pos, end - pos);
+  return end;
+}
+
 void Tokenizer::AppendNameCharacter(std::string& name, char c) {
   if (c == '\0') {
     name.append(kReplacement);
@@ -568,6 +593,8 @@ void Tokenizer::EndTagOpenState() {
 void Tokenizer::TagNameState() {
   std::string& name = current_.name;
   while (pos_ < input_.size()) {
+    pos_ = AppendPlainNameRun(name, pos_);
+    if (pos_ >= input_.size()) break;
     char c = input_[pos_++];
     if (IsHtmlSpace(c)) {
       state_ = TokenizerState::kBeforeAttributeName;
@@ -604,6 +631,8 @@ void Tokenizer::BeforeAttributeNameState() {
 void Tokenizer::AttributeNameState() {
   std::string& name = CurrentAttribute().name;
   while (pos_ < input_.size()) {
+    pos_ = AppendPlainNameRun(name, pos_);
+    if (pos_ >= input_.size()) break;
     char c = input_[pos_];
     if (IsHtmlSpace(c) || c == '/' || c == '>') {
       FinishAttributeName();
