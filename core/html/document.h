@@ -28,8 +28,9 @@ struct Attribute {
 };
 
 struct Node {
-  // Fields are ordered so that the node packs into 128 bytes: a large page has hundreds of
-  // thousands of nodes, and their size is most of the memory a parse touches.
+  // Fields are ordered so that the node packs into 112 bytes: a large page has hundreds of
+  // thousands of nodes, and their size is most of the memory a parse touches (past what the
+  // arena's block pool keeps, every 4 KB of it is a page fault).
   NodeType type = NodeType::kElement;
   Namespace ns = Namespace::kHtml;
   Tag tag = Tag::kUnknown;
@@ -37,7 +38,8 @@ struct Node {
   bool has_system_id = false;
   bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
   bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
-  std::uint32_t data_capacity = 0;  // bytes reserved after data for appends
+  // Text: bytes reserved after data for appends. Doctype: the length of the system identifier.
+  std::uint32_t data_capacity = 0;
   std::uint32_t attribute_count = 0;
   // Position among Document::AllElements(): the element itself and its subtree's end (exclusive).
   std::uint32_t element_index = 0;
@@ -49,11 +51,16 @@ struct Node {
   Node* next_sibling = nullptr;
   std::string_view name;  // element local name as written in the tree; doctype name
   std::string_view data;  // text or comment data; doctype public identifier
-  std::string_view system_id;
   const Attribute* attributes = nullptr;
   Node* template_content = nullptr;  // a <template>'s content fragment
 
   std::span<const Attribute> Attributes() const { return {attributes, attribute_count}; }
+  // A doctype's system identifier. It is rare enough not to have a field of every node: its
+  // bytes follow the public identifier's (data) and data_capacity holds their count.
+  std::string_view SystemId() const {
+    if (type != NodeType::kDoctype || data_capacity == 0) return {};
+    return {data.data() + data.size(), data_capacity};
+  }
   bool IsElement() const { return type == NodeType::kElement; }
   bool Is(Tag t) const { return type == NodeType::kElement && ns == Namespace::kHtml && tag == t; }
 };

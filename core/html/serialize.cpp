@@ -162,7 +162,7 @@ void DumpNode(std::string& out, const Node* n, int depth) {
     case NodeType::kDoctype:
       out.append("<!DOCTYPE ").append(n->name);
       if (n->has_public_id || n->has_system_id) {
-        out.append(" \"").append(n->data).append("\" \"").append(n->system_id).append("\"");
+        out.append(" \"").append(n->data).append("\" \"").append(n->SystemId()).append("\"");
       }
       out.append(">\n");
       return;

@@ -1,6 +1,7 @@
 // Text, tag and attribute states of the tokenizer, and the run loop.
 #include "core/html/tokenizer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -14,12 +15,28 @@ namespace core::html {
 
 namespace {
 
-// The first position at or after `i` holding a CR or a non-ASCII byte (or the end): eight bytes
-// at a time, since most of a page is plain ASCII.
+// The first position at or after `i` holding a CR or a non-ASCII byte (or the end): 32 bytes at
+// a time where SSE2 is there, else eight, since most of a page is plain ASCII.
 std::size_t PlainAsciiRunEnd(std::string_view in, std::size_t i) {
+  const std::size_t n = in.size();
+#if defined(__SSE2__)
+  // A byte's high bit is its own mark for non-ASCII; comparing with CR sets it for CR.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const char* data = in.data();
+  while (i + 32 <= n) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+    __m128i marks_a = _mm_or_si128(a, _mm_cmpeq_epi8(a, cr));
+    __m128i marks_b = _mm_or_si128(b, _mm_cmpeq_epi8(b, cr));
+    if (_mm_movemask_epi8(_mm_or_si128(marks_a, marks_b)) != 0) {
+      unsigned both = unsigned(_mm_movemask_epi8(marks_a)) | (unsigned(_mm_movemask_epi8(marks_b)) << 16);
+      return i + std::size_t(__builtin_ctz(both));
+    }
+    i += 32;
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  const std::size_t n = in.size();
   while (i + 8 <= n) {
     std::uint64_t word;
     std::memcpy(&word, in.data() + i, 8);
@@ -27,6 +44,7 @@ std::size_t PlainAsciiRunEnd(std::string_view in, std::size_t i) {
     if (((word | ((cr - kOnes) & ~cr)) & kHighBits) != 0) break;
     i += 8;
   }
+#endif
   while (i < n) {
     auto b = static_cast<unsigned char>(in[i]);
     if (b >= 0x80 || b == '\r') break;
@@ -35,10 +53,22 @@ std::size_t PlainAsciiRunEnd(std::string_view in, std::size_t i) {
   return i;
 }
 
+// Utf8SequenceLength with the two- and three-byte sequences of most non-ASCII text checked
+// here, without a call.
+std::size_t ValidSequenceLength(std::string_view in, std::size_t i) {
+  auto lead = static_cast<unsigned char>(in[i]);
+  auto continuation = [&](std::size_t k) {
+    return i + k < in.size() && (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+  };
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED) return continuation(1) && continuation(2) ? 3 : 0;
+  return Utf8SequenceLength(in, i);
+}
+
 // The first position from which the input must change: a CR or invalid UTF-8 (or the end).
 std::size_t UnchangedPrefixEnd(std::string_view in, std::size_t i) {
   while ((i = PlainAsciiRunEnd(in, i)) < in.size() && in[i] != '\r') {
-    std::size_t length = Utf8SequenceLength(in, i);
+    std::size_t length = ValidSequenceLength(in, i);
     if (length == 0) break;
     i += length;
   }
@@ -69,7 +99,7 @@ std::string_view PreprocessInput(std::string_view in, std::string& storage) {
       i += (i + 1 < n && in[i + 1] == '\n') ? 2 : 1;
       continue;
     }
-    std::size_t length = Utf8SequenceLength(in, i);
+    std::size_t length = ValidSequenceLength(in, i);
     if (length == 0) {
       // Replace the maximal invalid subpart by one U+FFFD, as the UTF-8 decoder does.
       storage.append("\xEF\xBF\xBD");
@@ -384,6 +414,30 @@ std::size_t ScanText(std::string_view in, std::size_t pos) {
 
 }  // namespace
 
+namespace {
+
+// Bytes that go into a tag or attribute name as they are: all but white space, '/', '>', '=',
+// NUL and upper-case letters, each of which needs a closer look.
+constexpr std::array<bool, 256> kPlainNameBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0; b < 256; ++b) {
+    char c = char(b);
+    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    plain[b] = !(space || c == '/' || c == '>' || c == '=' || c == '\0' || (c >= 'A' && c <= 'Z'));
+  }
+  return plain;
+}();
+
+}  // namespace
+
+std::size_t Tokenizer::AppendPlainNameRun(std::string& name, Size pos) const {
+  // Names are mostly lower-case letters: appended as one run instead of byte by byte.
+  Size end = pos;
+  while (end < input_.size() && kPlainNameBytes[static_cast<unsigned char>(input_[end])]) ++end;
+  name.append(input_.data() + pos, end - pos);
+  return end;
+}
+
 void Tokenizer::AppendNameCharacter(std::string& name, char c) {
   if (c == '\0') {
     name.append(kReplacement);
@@ -539,6 +593,8 @@ void Tokenizer::EndTagOpenState() {
 void Tokenizer::TagNameState() {
   std::string& name = current_.name;
   while (pos_ < input_.size()) {
+    pos_ = AppendPlainNameRun(name, pos_);
+    if (pos_ >= input_.size()) break;
     char c = input_[pos_++];
     if (IsHtmlSpace(c)) {
       state_ = TokenizerState::kBeforeAttributeName;
@@ -575,6 +631,8 @@ void Tokenizer::BeforeAttributeNameState() {
 void Tokenizer::AttributeNameState() {
   std::string& name = CurrentAttribute().name;
   while (pos_ < input_.size()) {
+    pos_ = AppendPlainNameRun(name, pos_);
+    if (pos_ >= input_.size()) break;
     char c = input_[pos_];
     if (IsHtmlSpace(c) || c == '/' || c == '>') {
       FinishAttributeName();

@@ -103,6 +103,8 @@ class Tokenizer {
   // doctype identifier; NUL becomes U+FFFD in all of them.
   static void AppendNameCharacter(std::string& name, char c);
   static void AppendValueCharacter(std::string& value, char c);
+  // Appends the bytes from `pos` that need no change in a name; returns where they end.
+  Size AppendPlainNameRun(std::string& name, Size pos) const;
   void SkipSpace();
   bool ConsumedTagEnd();  // the input must not be at its end
   TokenAttribute& CurrentAttribute() { return attributes_[attribute_count_ - 1]; }

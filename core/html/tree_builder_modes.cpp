@@ -1,6 +1,7 @@
 // Insertion modes around the body: document start, head, text, frameset, template, and the modes
 // after the body.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "core/html/text_util.h"
@@ -150,8 +151,12 @@ void TreeBuilder::Initial(Token& t) {
       Node* doctype = arena_.NewNode();
       doctype->type = NodeType::kDoctype;
       doctype->name = arena_.CopyString(t.name);
-      doctype->data = arena_.CopyString(t.public_id);
-      doctype->system_id = arena_.CopyString(t.system_id);
+      // The system identifier goes right after the public one (see Node::SystemId).
+      char* ids = arena_.NewChars(t.public_id.size() + t.system_id.size());
+      std::memcpy(ids, t.public_id.data(), t.public_id.size());
+      std::memcpy(ids + t.public_id.size(), t.system_id.data(), t.system_id.size());
+      doctype->data = std::string_view(ids, t.public_id.size());
+      doctype->data_capacity = std::uint32_t(t.system_id.size());
       doctype->has_public_id = t.has_public_id;
       doctype->has_system_id = t.has_system_id;
       InsertAt({document_.root_, nullptr}, doctype);

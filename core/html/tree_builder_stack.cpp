@@ -2,6 +2,8 @@
 // and "is an element of that name open" without a walk over the stack, the scope tests, implied
 // end tags and resetting the insertion mode.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/html/foreign.h"
 #include "core/html/text_util.h"
@@ -41,18 +43,42 @@ int TreeBuilder::TopmostOpen(Tag tag, std::string_view name) const {
   return positions.empty() ? -1 : int(positions.back());
 }
 
+namespace {
+
+// The scopes (a bit each, in the order of TreeBuilder::Scope: default, list item, button, table,
+// special) whose floor an element sets.
+unsigned FloorBits(const Node* n) {
+  unsigned bits = 0;
+  if (IsDefaultScopeBoundary(n)) bits |= 0b00111;
+  if (n->Is(Tag::kOl) || n->Is(Tag::kUl)) bits |= 0b00010;
+  if (n->Is(Tag::kButton)) bits |= 0b00100;
+  if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) bits |= 0b01000;
+  if (IsSpecialElement(n)) bits |= 0b10000;
+  return bits;
+}
+
+// FloorBits of every HTML tag, looked up on each push instead of tested case by case.
+const std::array<std::uint8_t, std::size_t(Tag::kXmp) + 1> kHtmlFloorBits = [] {
+  std::array<std::uint8_t, std::size_t(Tag::kXmp) + 1> bits{};
+  Node n;
+  n.type = NodeType::kElement;
+  n.ns = Namespace::kHtml;
+  for (std::size_t tag = 0; tag < bits.size(); ++tag) {
+    n.tag = Tag(tag);
+    bits[tag] = std::uint8_t(FloorBits(&n));
+  }
+  return bits;
+}();
+
+}  // namespace
+
 TreeBuilder::ScopeFloors TreeBuilder::FloorsAbove(std::size_t position) const {
   const Node* n = open_elements_[position];
   ScopeFloors floors = position > 0 ? floors_[position - 1] : ScopeFloors{-1, -1, -1, -1, -1};
-  int at = int(position);
-  if (IsDefaultScopeBoundary(n)) {
-    floors[std::size_t(Scope::kDefault)] = floors[std::size_t(Scope::kListItem)] =
-        floors[std::size_t(Scope::kButton)] = at;
+  unsigned bits = n->ns == Namespace::kHtml ? kHtmlFloorBits[std::size_t(n->tag)] : FloorBits(n);
+  for (std::size_t scope = 0; scope < floors.size(); ++scope) {
+    if (bits >> scope & 1) floors[scope] = int(position);
   }
-  if (n->Is(Tag::kOl) || n->Is(Tag::kUl)) floors[std::size_t(Scope::kListItem)] = at;
-  if (n->Is(Tag::kButton)) floors[std::size_t(Scope::kButton)] = at;
-  if (n->Is(Tag::kHtml) || n->Is(Tag::kTable) || n->Is(Tag::kTemplate)) floors[std::size_t(Scope::kTable)] = at;
-  if (IsSpecialElement(n)) floors[std::size_t(Scope::kSpecial)] = at;
   return floors;
 }
 
