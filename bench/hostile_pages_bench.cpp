@@ -71,8 +71,7 @@ std::vector<HostilePage> Pages(std::size_t scale) {
        [](std::size_t n) { return "<select>" + Repeat("<span><option>", n); }},
       {"<select><table><tr><td>, then </select><input> x N", 20000 * scale,
        [](std::size_t n) { return "<select><table><tr><td>" + Repeat("</select><input>", n); }},
-      {"nested <table><tr><td> x N", 20000 * scale,
-       [](std::size_t n) { return Repeat("<table><tr><td>", n) + "x"; }},
+      {"nested <table><tr><td> x N", 20000 * scale, [](std::size_t n) { return Repeat("<table><tr><td>", n) + "x"; }},
       {"<cite><div>, <span> x N, then </cite> x N", 20000 * scale,
        [](std::size_t n) { return "<cite><div>" + Repeat("<span>", n) + Repeat("</cite>", n); }},
       {"<x-a><div>, <span> x N, then </x-a> x N", 20000 * scale,
@@ -169,8 +168,8 @@ void Print(const Measure& m, std::size_t n) {
     std::printf("  N=%-7zu failed or ran past %u s\n", n, kChildSeconds);
     return;
   }
-  std::printf("  N=%-7zu %9.3f s %9.1f MB peak   page %8zu B  elements %9zu  rows %6zu  row+pager bytes %11zu\n",
-              n, m.seconds, m.peak_mb, m.page_bytes, m.elements, m.rows, m.row_bytes);
+  std::printf("  N=%-7zu %9.3f s %9.1f MB peak   page %8zu B  elements %9zu  rows %6zu  row+pager bytes %11zu\n", n,
+              m.seconds, m.peak_mb, m.page_bytes, m.elements, m.rows, m.row_bytes);
 }
 
 }  // namespace

@@ -29,22 +29,31 @@ std::string ResultPage(std::size_t target_bytes) {
       "<div class=\"search-list\">";
   for (int i = 0; page.size() < target_bytes; ++i) {
     std::string n = std::to_string(i);
-    page += "<div class=\"search-item\">\n"
-            "  <div class=\"item-title\"><h3><a href=\"/bt/detail/" + n +
-            "\" target=\"_blank\">Title " + n + " <em>word</em> more &amp; more</a></h3></div>\n"
-            "  <div class=\"item-list\"><ul><li>file" + n + ".mkv 1.2 GB</li><li>file" + n +
-            ".srt 20 KB</li></ul></div>\n"
-            "  <div class=\"item-bar\">\n"
-            "    <span>文件大小：<b class=\"cpill yellow-pill\">1.2 GB</b></span>\n"
-            "    <span>收录时间：<b class=\"cpill blue-pill\">2024-01-02</b></span>\n"
-            "    <span>活跃热度：<b class=\"cpill yellow-pill\">" + n + "</b></span>\n"
-            "    <a class=\"download\" href=\"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef" + n +
-            "\">磁力链接</a>\n"
-            "    <a class=\"download\" href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOjAx" + n + "Wlo=\">迅雷下载</a>\n"
-            "  </div>\n</div>\n";
+    page +=
+        "<div class=\"search-item\">\n"
+        "  <div class=\"item-title\"><h3><a href=\"/bt/detail/" +
+        n + "\" target=\"_blank\">Title " + n +
+        " <em>word</em> more &amp; more</a></h3></div>\n"
+        "  <div class=\"item-list\"><ul><li>file" +
+        n + ".mkv 1.2 GB</li><li>file" + n +
+        ".srt 20 KB</li></ul></div>\n"
+        "  <div class=\"item-bar\">\n"
+        "    <span>文件大小：<b class=\"cpill yellow-pill\">1.2 GB</b></span>\n"
+        "    <span>收录时间：<b class=\"cpill blue-pill\">2024-01-02</b></span>\n"
+        "    <span>活跃热度：<b class=\"cpill yellow-pill\">" +
+        n +
+        "</b></span>\n"
+        "    <a class=\"download\" href=\"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef" +
+        n +
+        "\">磁力链接</a>\n"
+        "    <a class=\"download\" href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOjAx" +
+        n +
+        "Wlo=\">迅雷下载</a>\n"
+        "  </div>\n</div>\n";
   }
-  page += "</div><div class=\"bottom-pager\"><a href=\"/search/word-first-asc-1\">1</a><span>2</span> "
-          "<a href=\"/search/word-first-asc-3\">3</a></div></body></html>";
+  page +=
+      "</div><div class=\"bottom-pager\"><a href=\"/search/word-first-asc-1\">1</a><span>2</span> "
+      "<a href=\"/search/word-first-asc-3\">3</a></div></body></html>";
   return page;
 }
 

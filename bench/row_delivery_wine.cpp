@@ -63,9 +63,13 @@ int RunSink() {
 // One row as the worker sends it: the slots in the protocol's order, then the commit click.
 void SendRowTo(const Slots& slots, HWND commit, int n) {
   std::wstring i = std::to_wstring(n);
-  const std::array<std::wstring, core::kSlotCount> texts = {L"Mountain.Crystal.vorlek." + i + L".1080p.BluRay.x264", L"1.5 GB",
-                                 L"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef0123" + i.substr(0, 4),
-                                 L"thunder://QUFtYWduZXQ6P3h0PXVybjpidGlo" + i, L"2015-03-0" + i.substr(0, 1), i};
+  const std::array<std::wstring, core::kSlotCount> texts = {
+      L"Mountain.Crystal.vorlek." + i + L".1080p.BluRay.x264",
+      L"1.5 GB",
+      L"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef0123" + i.substr(0, 4),
+      L"thunder://QUFtYWduZXQ6P3h0PXVybjpidGlo" + i,
+      L"2015-03-0" + i.substr(0, 1),
+      i};
   for (int slot : core::kRowSendOrder)
     SendMessageW(slots[size_t(slot)], WM_SETTEXT, 0, LPARAM(texts[size_t(slot)].c_str()));
   SendMessageW(commit, BM_CLICK, 0, 0);
@@ -95,7 +99,8 @@ bool Run() {
   HWND sinkWindow = sink ? WindowWait({.cls = kSinkClass, .pid = sink.Pid()}, 20s) : nullptr;
   if (!sinkWindow) return Fail("the sink window did not come");
   Slots sinkSlots{};
-  for (size_t slot = 0; slot < sinkSlots.size(); ++slot) sinkSlots[slot] = ChildFindById(sinkWindow, kSinkSlot0 + int(slot));
+  for (size_t slot = 0; slot < sinkSlots.size(); ++slot)
+    sinkSlots[slot] = ChildFindById(sinkWindow, kSinkSlot0 + int(slot));
   HWND sinkCommit = ChildFindById(sinkWindow, kSinkCommit);
 
   std::wstring folder = ScratchDir(L"bench-row-delivery");

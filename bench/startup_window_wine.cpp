@@ -46,8 +46,11 @@ long long TimeToWindow(const std::wstring& program) {
   Process vorlek = ProcessLaunch(program);
   if (!vorlek) return -1;
   HWND form = nullptr;
-  WaitUntil([&] { return (form = WindowFind({.cls = L"VorlekForm1", .pid = vorlek.Pid(), .visible_only = true})) != nullptr; },
-            kLongestWait, 5ms);
+  WaitUntil(
+      [&] {
+        return (form = WindowFind({.cls = L"VorlekForm1", .pid = vorlek.Pid(), .visible_only = true})) != nullptr;
+      },
+      kLongestWait, 5ms);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   ProcessTerminate(vorlek);
   return form ? elapsed : std::chrono::duration_cast<std::chrono::milliseconds>(kLongestWait).count();

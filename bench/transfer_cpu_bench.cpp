@@ -20,8 +20,7 @@ namespace {
 
 constexpr int kRows = 10;
 constexpr int kStartUpOnlyWorkers = 5;
-constexpr wchar_t kUninstallKey[] =
-    L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
+constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
 
 void Mark(const char* what) {
   std::printf("%s\n", what);
@@ -59,7 +58,8 @@ bool Run() {
   for (int row = 1; row <= kRows; ++row) {
     wchar_t link[128];
     swprintf(link, 128, L"magnet:?xt=urn:btih:%040X&dn=bench%d", row, row);
-    const std::array<std::wstring, core::kSlotCount> slots = {L"资源", L"1 GB", link, L"thunder://x", L"2015-03-08", L"1"};
+    const std::array<std::wstring, core::kSlotCount> slots = {L"资源",        L"1 GB",       link,
+                                                              L"thunder://x", L"2015-03-08", L"1"};
     for (int slot : core::kRowSendOrder)
       SendMessageW(ChildFindById(form, kIdMailboxSlot0 + slot), WM_SETTEXT, 0, LPARAM(slots[size_t(slot)].c_str()));
     SendMessageW(ChildFindById(form, kIdCommitButton), BM_CLICK, 0, 0);

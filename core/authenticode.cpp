@@ -61,9 +61,12 @@ std::optional<PeSignatureLayout> ReadPeSignatureLayout(std::string_view file) {
   const size_t optional = size_t(peOffset) + 24;
   if (!ReadU16(file, size_t(peOffset) + 20, optionalSize) || !ReadU16(file, optional, magic)) return std::nullopt;
   size_t countField = 0, directories = 0;
-  if (magic == 0x10B) countField = 92, directories = 96;
-  else if (magic == 0x20B) countField = 108, directories = 112;
-  else return std::nullopt;
+  if (magic == 0x10B)
+    countField = 92, directories = 96;
+  else if (magic == 0x20B)
+    countField = 108, directories = 112;
+  else
+    return std::nullopt;
   uint32_t directoryCount = 0;
   if (!ReadU32(file, optional + countField, directoryCount) || directoryCount < 5) return std::nullopt;
   PeSignatureLayout layout;
@@ -72,7 +75,8 @@ std::optional<PeSignatureLayout> ReadPeSignatureLayout(std::string_view file) {
   // The entry must lie inside the optional header as its own size field declares it.
   if (layout.securityEntryOffset + 8 > optional + optionalSize) return std::nullopt;
   uint32_t tableOffset = 0, tableSize = 0;
-  if (!ReadU32(file, layout.securityEntryOffset, tableOffset) || !ReadU32(file, layout.securityEntryOffset + 4, tableSize))
+  if (!ReadU32(file, layout.securityEntryOffset, tableOffset) ||
+      !ReadU32(file, layout.securityEntryOffset + 4, tableSize))
     return std::nullopt;
   if (tableSize < 8 || tableOffset < layout.securityEntryOffset + 8) return std::nullopt;
   if (size_t(tableOffset) + size_t(tableSize) != file.size()) return std::nullopt;
@@ -100,7 +104,8 @@ std::optional<std::string_view> SignedDataOfCertTable(std::string_view file, con
   // entry past the signature, a second entry) would ride along in a trusted file unchecked.
   const std::optional<DerElement> signedData = ReadDerElement(file.substr(at + 8, length - 8));
   if (!signedData || signedData->tag != kTagSequence) return std::nullopt;
-  const std::string_view rest = file.substr(at + 8 + signedData->whole.size(), layout.certTableSize - 8 - signedData->whole.size());
+  const std::string_view rest =
+      file.substr(at + 8 + signedData->whole.size(), layout.certTableSize - 8 - signedData->whole.size());
   if (rest.size() > kMaxCertTablePadding || rest.find_first_not_of('\0') != std::string_view::npos) return std::nullopt;
   return signedData->whole;
 }

@@ -29,7 +29,8 @@ bool ReadInteger(std::string_view in, size_t& pos, int64_t& value, std::string& 
   int64_t magnitude = 0;
   while (pos < in.size() && IsDigit(in[pos])) {
     const int digit = in[pos] - '0';
-    if (magnitude < (std::numeric_limits<int64_t>::min() + digit) / 10) return Fail(error, "integer out of range", start);
+    if (magnitude < (std::numeric_limits<int64_t>::min() + digit) / 10)
+      return Fail(error, "integer out of range", start);
     magnitude = magnitude * 10 - digit;
     ++pos;
   }
@@ -145,8 +146,10 @@ class Reader {
   };
 
   void ValueDone() {
-    if (open_.empty()) readOne_ = true;
-    else if (open_.back().dict) open_.back().keyExpected = true;
+    if (open_.empty())
+      readOne_ = true;
+    else if (open_.back().dict)
+      open_.back().keyExpected = true;
   }
 
   std::string_view in_;
@@ -307,10 +310,12 @@ bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, std::string
   }
   if (!haveInfo) return Refuse(error, "no \"info\" dictionary");
 
-  const std::optional<std::string_view> name = fields.nameUtf8 && !fields.nameUtf8->empty() ? fields.nameUtf8 : fields.name;
+  const std::optional<std::string_view> name =
+      fields.nameUtf8 && !fields.nameUtf8->empty() ? fields.nameUtf8 : fields.name;
   if (!name || name->empty()) return Refuse(error, "info dictionary has no name");
   summary.name = std::string(*name);
-  if (!fields.pieceLength || *fields.pieceLength <= 0) return Refuse(error, "info dictionary has no valid piece length");
+  if (!fields.pieceLength || *fields.pieceLength <= 0)
+    return Refuse(error, "info dictionary has no valid piece length");
   if (!fields.pieces || fields.pieces->empty() || fields.pieces->size() % 20 != 0)
     return Refuse(error, "info dictionary has no valid pieces");
   if (fields.length && fields.hasFiles) return Refuse(error, "info dictionary has both length and files");
@@ -328,12 +333,8 @@ bool CheckTorrent(std::string_view torrent, TorrentSummary& summary, std::string
 
 void Encode(const BencodeValue& value, std::string& out) {
   switch (value.kind) {
-    case BencodeValue::Kind::Integer:
-      out += 'i' + std::to_string(value.integer) + 'e';
-      return;
-    case BencodeValue::Kind::String:
-      out += std::to_string(value.string.size()) + ':' + value.string;
-      return;
+    case BencodeValue::Kind::Integer: out += 'i' + std::to_string(value.integer) + 'e'; return;
+    case BencodeValue::Kind::String: out += std::to_string(value.string.size()) + ':' + value.string; return;
     case BencodeValue::Kind::List:
     case BencodeValue::Kind::Dict:
       out += value.kind == BencodeValue::Kind::List ? 'l' : 'd';
@@ -365,9 +366,7 @@ bool DecodeBencode(std::string_view in, BencodeValue& out, std::string& error) {
     BencodeValue value;
     value.begin = reader.begin();
     switch (reader.token()) {
-      case Reader::Token::Key:
-        open.back().keys.emplace_back(reader.string());
-        continue;
+      case Reader::Token::Key: open.back().keys.emplace_back(reader.string()); continue;
       case Reader::Token::List:
       case Reader::Token::Dict:
         value.kind = reader.token() == Reader::Token::List ? BencodeValue::Kind::List : BencodeValue::Kind::Dict;

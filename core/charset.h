@@ -15,7 +15,6 @@ std::string CharsetFromContentType(std::string_view content_type);
 // The encoding the prescan of the document's first bytes finds; empty when none.
 std::string CharsetFromMetaPrescan(std::string_view bytes);
 // The whole decision; `fallback` when nothing names an encoding.
-std::string DetectCharset(std::string_view content_type, std::string_view bytes,
-                          std::string_view fallback = "utf-8");
+std::string DetectCharset(std::string_view content_type, std::string_view bytes, std::string_view fallback = "utf-8");
 
 }  // namespace core

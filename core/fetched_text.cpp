@@ -28,10 +28,14 @@ bool IsValidUtf8(std::string_view bytes) {
     size_t length = 0;
     unsigned min = 0;
     unsigned value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, min = 0x80, value = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, min = 0x800, value = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, min = 0x10000, value = lead & 0x07;
-    else return false;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2, min = 0x80, value = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3, min = 0x800, value = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4, min = 0x10000, value = lead & 0x07;
+    else
+      return false;
     if (bytes.size() - i < length) return false;
     for (size_t k = 1; k < length; ++k) {
       const unsigned char next = static_cast<unsigned char>(bytes[i + k]);

@@ -29,11 +29,16 @@ bool IsAsciiWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c 
 
 std::string_view TrimWhiteSpace(std::string_view text) {
   for (;;) {
-    if (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
-    else if (!text.empty() && IsAsciiWhiteSpace(text.back())) text.remove_suffix(1);
-    else if (text.starts_with(kIdeographicSpace)) text.remove_prefix(kIdeographicSpace.size());
-    else if (text.ends_with(kIdeographicSpace)) text.remove_suffix(kIdeographicSpace.size());
-    else return text;
+    if (!text.empty() && IsAsciiWhiteSpace(text.front()))
+      text.remove_prefix(1);
+    else if (!text.empty() && IsAsciiWhiteSpace(text.back()))
+      text.remove_suffix(1);
+    else if (text.starts_with(kIdeographicSpace))
+      text.remove_prefix(kIdeographicSpace.size());
+    else if (text.ends_with(kIdeographicSpace))
+      text.remove_suffix(kIdeographicSpace.size());
+    else
+      return text;
   }
 }
 
@@ -70,8 +75,7 @@ bool IsHexInfoHash(std::string_view hash) {
 
 std::optional<std::string> ConversionServiceAddress(std::string_view makerSiteRoot, std::string_view infoHash) {
   if (!IsHexInfoHash(infoHash)) return std::nullopt;
-  return std::string(makerSiteRoot) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" +
-         std::string(infoHash);
+  return std::string(makerSiteRoot) + "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a" + std::string(infoHash);
 }
 
 bool IsConversionServicePage(std::string_view documentAddress, std::string_view makerSiteRoot) {

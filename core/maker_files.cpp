@@ -96,7 +96,8 @@ std::optional<std::string> InstallerFileName(std::string_view address) {
   const std::string_view name = address.substr(slash + 1);
   if (name.size() <= kInstallerExtension.size()) return std::nullopt;
   const std::string_view stem = name.substr(0, name.size() - kInstallerExtension.size());
-  if (!EqualsIgnoringAsciiCase(name.substr(stem.size()), kInstallerExtension) || !IsPlainStem(stem)) return std::nullopt;
+  if (!EqualsIgnoringAsciiCase(name.substr(stem.size()), kInstallerExtension) || !IsPlainStem(stem))
+    return std::nullopt;
   if (NamesDevice(name)) return std::nullopt;
   for (std::string_view own : kOwnProgramFiles)
     if (EqualsIgnoringAsciiCase(name, own)) return std::nullopt;

@@ -21,9 +21,7 @@ namespace {
 using html::Document;
 using html::Node;
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Bytes taken by the character that starts at `pos` (1 past the end of a truncated sequence).
 std::size_t CharacterLength(std::string_view text, std::size_t pos) {
@@ -67,8 +65,7 @@ constexpr std::array<LabelRule, 3> kLabelRules{{
 class PageWalk {
  public:
   PageWalk(const Document& document, ResultPageVisitor& visitor)
-      : document_(document), all_(document.AllElements()), visitor_(visitor),
-        budget_(WalkBudget(document)) {
+      : document_(document), all_(document.AllElements()), visitor_(visitor), budget_(WalkBudget(document)) {
     markup_begin_.resize(all_.size());
     markup_end_.resize(all_.size());
     recorded_.resize(all_.size());
@@ -239,13 +236,13 @@ class PageWalk {
   Indexes titles_, yellow_pills_, blue_pills_, linkless_downloads_, magnet_links_, thunder_links_;
   std::array<Indexes, kLabelRules.size()> labelled_spans_;  // spans holding label and pill
 
-  std::string markup_;  // the serialised subtrees, one after another
+  std::string markup_;                                    // the serialised subtrees, one after another
   std::vector<std::uint32_t> markup_begin_, markup_end_;  // each element's innerHTML in markup_
   std::array<std::vector<std::size_t>, kLabelRules.size()> label_positions_;  // in markup_
-  std::vector<bool> recorded_;     // the element's range in markup_ is known
-  std::vector<bool> span_listed_;  // the span was tested for labels
-  std::uint32_t serialised_until_ = 0;  // the end of the last subtree serialised
-  std::uint32_t scanned_until_ = 0;     // elements before this index were looked at for spans
+  std::vector<bool> recorded_;                                                // the element's range in markup_ is known
+  std::vector<bool> span_listed_;                                             // the span was tested for labels
+  std::uint32_t serialised_until_ = 0;                                        // the end of the last subtree serialised
+  std::uint32_t scanned_until_ = 0;  // elements before this index were looked at for spans
 
   enum class Role : std::uint8_t { kNone, kItem, kPager };
   std::vector<Role> roles_;  // by element index

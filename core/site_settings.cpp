@@ -105,7 +105,8 @@ SitesSection ReadSitesSection(std::string_view text) {
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       size_t close = line.find(']');
-      inSites = close != std::string_view::npos && EqualsIgnoringCase(TrimBlanks(line.substr(1, close - 1)), kSitesSection);
+      inSites =
+          close != std::string_view::npos && EqualsIgnoringCase(TrimBlanks(line.substr(1, close - 1)), kSitesSection);
       continue;
     }
     size_t equals = line.find('=');

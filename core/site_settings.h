@@ -46,7 +46,7 @@ struct RejectedSetting {
 struct SiteSettingsReading {
   SiteAddresses sites;
   std::vector<RejectedSetting> rejected;  // in the order of the keys above, each key once
-  bool fileUnusable = false;  // larger than kMaxSettingsFileBytes, or not decodable: all defaults
+  bool fileUnusable = false;              // larger than kMaxSettingsFileBytes, or not decodable: all defaults
 };
 
 // Reads the bytes of a settings file: UTF-8 (with or without its byte order mark) or UTF-16 with

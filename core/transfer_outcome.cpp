@@ -74,10 +74,13 @@ int TransferTally::Rows() const {
 }
 
 std::string TransferTally::Summary(RunEnd end) const {
-  std::string text = end == RunEnd::AllRowsDone ? "转存完成。" : end == RunEnd::Stopped ? "转存已停止。" : "转存已中止。";
+  std::string text = end == RunEnd::AllRowsDone ? "转存完成。"
+                     : end == RunEnd::Stopped   ? "转存已停止。"
+                                                : "转存已中止。";
   text += "\n\n已保存：" + RowCount(Count(RowOutcome::Saved));
   if (Count(RowOutcome::Unconfirmed) > 0)
-    text += "\n已提交但未确认：" + RowCount(Count(RowOutcome::Unconfirmed)) + "（百度云管家没有显示任务列表，请在网盘中核对）";
+    text += "\n已提交但未确认：" + RowCount(Count(RowOutcome::Unconfirmed)) +
+            "（百度云管家没有显示任务列表，请在网盘中核对）";
   text += "\n失败：" + RowCount(Failed());
   for (const Cause& cause : kCauses)
     if (Count(cause.outcome) > 0) text += "\n    " + std::string(cause.text) + "：" + RowCount(Count(cause.outcome));

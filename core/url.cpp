@@ -32,8 +32,8 @@ std::string_view DefaultPort(std::string_view scheme) {
 }
 
 bool IsSpecial(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" ||
-         scheme == "wss" || scheme == "file";
+  return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" || scheme == "wss" ||
+         scheme == "file";
 }
 
 // Leading and trailing C0 controls and spaces go, and so do tabs and newlines anywhere.
@@ -198,8 +198,10 @@ bool ParseAbsolute(std::string_view scheme, std::string_view rest, Url* url) {
   std::size_t i = 0;
   if (scheme == "file") {
     // Two slashes open the host, which may be empty; further slashes belong to the path.
-    if (rest.size() >= 2 && IsSlash(rest[0]) && IsSlash(rest[1])) i = 2;
-    else return ParsePathOnly(rest, url);
+    if (rest.size() >= 2 && IsSlash(rest[0]) && IsSlash(rest[1]))
+      i = 2;
+    else
+      return ParsePathOnly(rest, url);
   } else {
     while (i < rest.size() && IsSlash(rest[i])) ++i;
   }
@@ -230,8 +232,8 @@ std::optional<std::string> ResolveUrl(std::string_view base_text, std::string_vi
   std::size_t base_after = 0;
   std::string base_scheme = SchemeOf(base_clean, &base_after);
   Url base;
-  bool have_base = IsSpecial(base_scheme) &&
-                   ParseAbsolute(base_scheme, std::string_view(base_clean).substr(base_after), &base);
+  bool have_base =
+      IsSpecial(base_scheme) && ParseAbsolute(base_scheme, std::string_view(base_clean).substr(base_after), &base);
 
   std::string_view rest = href;
   if (!scheme.empty()) {

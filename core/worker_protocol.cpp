@@ -10,9 +10,7 @@ namespace core {
 
 std::string HandleText(int32_t handle) { return std::to_string(handle); }
 
-int32_t HandleFromField(std::string_view field) {
-  return RoundToInt32(ReadLeadingNumber(field)).value_or(0);
-}
+int32_t HandleFromField(std::string_view field) { return RoundToInt32(ReadLeadingNumber(field)).value_or(0); }
 
 std::string ResultValue(ClientResult result) { return std::string(kResultPrefix) + std::to_string(int(result)); }
 

@@ -70,9 +70,9 @@ enum class WorkerMode { None, Search, Transfer };
 
 struct WorkerCommand {
   WorkerMode mode = WorkerMode::None;
-  std::string keyword;        // search mode
+  std::string keyword;  // search mode
   SearchHandles searchHandles{};
-  std::string link;           // transfer mode
+  std::string link;  // transfer mode
   int32_t statusBoxHandle = 0;
 };
 

@@ -16,7 +16,6 @@ void OnBrowserDocumentComplete(Form& form, WPARAM wParam, LPARAM lParam) {
         if (const DocumentComplete* done = browser->Accept(std::move(event))) OnConversionPageComplete(form, *done);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -57,7 +57,7 @@ ClientReadiness EnsureClientReady(Form& form) {
     return ClientReadiness::NotReady;
   }
   return OfferMissingClient(form.window, 0) == MissingClientAnswer::ClientStarted ? ClientReadiness::Ready
-                                                                                : ClientReadiness::NotReady;
+                                                                                  : ClientReadiness::NotReady;
 }
 
 uint32_t ProcessIdOfWindow(HWND window) {

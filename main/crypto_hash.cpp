@@ -3,11 +3,15 @@
 #include "core/authenticode.h"
 #include "shared/handles.h"
 
-std::optional<std::string> DigestOfPieces(std::string_view algorithmOid, std::initializer_list<std::string_view> pieces) {
+std::optional<std::string> DigestOfPieces(std::string_view algorithmOid,
+                                          std::initializer_list<std::string_view> pieces) {
   const wchar_t* algorithm = nullptr;
-  if (algorithmOid == core::kOidSha1) algorithm = BCRYPT_SHA1_ALGORITHM;
-  else if (algorithmOid == core::kOidSha256) algorithm = BCRYPT_SHA256_ALGORITHM;
-  else return std::nullopt;
+  if (algorithmOid == core::kOidSha1)
+    algorithm = BCRYPT_SHA1_ALGORITHM;
+  else if (algorithmOid == core::kOidSha256)
+    algorithm = BCRYPT_SHA256_ALGORITHM;
+  else
+    return std::nullopt;
 
   BCRYPT_ALG_HANDLE rawProvider = nullptr;
   if (BCryptOpenAlgorithmProvider(&rawProvider, algorithm, nullptr, 0) < 0) return std::nullopt;

@@ -56,24 +56,24 @@ enum ControlId : int {
 struct FormControls {
   HWND searchFrame = nullptr;
   HWND keywordBox = nullptr;
-  HWND searchButton = nullptr;  // search / stop search
-  HWND saveButton = nullptr;  // save to the cloud drive / stop saving
-  HWND invertButton = nullptr;  // invert check marks
+  HWND searchButton = nullptr;    // search / stop search
+  HWND saveButton = nullptr;      // save to the cloud drive / stop saving
+  HWND invertButton = nullptr;    // invert check marks
   HWND checkAllButton = nullptr;  // check all
-  HWND helpButton = nullptr;  // help
-  HWND progressLabel = nullptr;  // transfer progress
-  HWND foundLabel = nullptr;  // search status
+  HWND helpButton = nullptr;      // help
+  HWND progressLabel = nullptr;   // transfer progress
+  HWND foundLabel = nullptr;      // search status
   HWND resultList = nullptr;
-  HWND copyMagnetButton = nullptr;  // copy magnet link
+  HWND copyMagnetButton = nullptr;     // copy magnet link
   HWND magnetTorrentButton = nullptr;  // magnet link in magnetBox to .torrent
-  HWND magnetBox = nullptr;  // the clicked row's magnet link
-  HWND copyThunderButton = nullptr;  // copy Thunder link
-  HWND thunderBox = nullptr;  // the clicked row's Thunder link
-  HWND converterButton = nullptr;  // magnet link in the converter box to .torrent
+  HWND magnetBox = nullptr;            // the clicked row's magnet link
+  HWND copyThunderButton = nullptr;    // copy Thunder link
+  HWND thunderBox = nullptr;           // the clicked row's Thunder link
+  HWND converterButton = nullptr;      // magnet link in the converter box to .torrent
   HWND converterBox = nullptr;
   std::array<HWND, core::kSlotCount> mailboxSlots{};  // the worker's mailbox, one box per slot
-  HWND commitButton = nullptr;  // the worker clicks it to commit a row
-  HWND statusBox = nullptr;  // status box whose handle travels to transfer workers
-  UniqueMenu rowMenu;  // the result list's pop-up menu
-  UniqueFont font;  // the font of the visible controls, at the layout's DPI
+  HWND commitButton = nullptr;                        // the worker clicks it to commit a row
+  HWND statusBox = nullptr;                           // status box whose handle travels to transfer workers
+  UniqueMenu rowMenu;                                 // the result list's pop-up menu
+  UniqueFont font;                                    // the font of the visible controls, at the layout's DPI
 };

@@ -47,7 +47,8 @@ const ControlSpec kVisibleControls[] = {
     {&FormControls::progressLabel, kIdProgressLabel, WC_STATICW, L"", 7680, 480, 2415, 495, kLabel},
     {&FormControls::foundLabel, kIdFoundLabel, WC_STATICW, L"", 10440, 480, 2295, 255, kLabel},
     // Last, so it lies beneath everything it frames and is clipped by it.
-    {&FormControls::searchFrame, kIdSearchFrame, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695, kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
+    {&FormControls::searchFrame, kIdSearchFrame, WC_BUTTONW, L"关键词搜索", 120, 0, 12735, 7695,
+     kChild | BS_GROUPBOX | WS_CLIPSIBLINGS},
 };
 
 // Never visible, but real child windows: the worker addresses them by handle.
@@ -95,8 +96,8 @@ SIZE FormWindowSize(const Form& form) {
 // the work area: at 150 % the window would be 1294 pixels wide, wider than a 1280-pixel screen.
 void LayOutVisibleControls(Form& form, const RECT& work) {
   SIZE frame = OuterSize(form, 0, 0);
-  form.layoutDpi = UINT(core::FittingLayoutDpi(int(form.dpi), kClientWidthTwips, kClientHeightTwips, frame.cx,
-                                               frame.cy, work.right - work.left, work.bottom - work.top));
+  form.layoutDpi = UINT(core::FittingLayoutDpi(int(form.dpi), kClientWidthTwips, kClientHeightTwips, frame.cx, frame.cy,
+                                               work.right - work.left, work.bottom - work.top));
   UniqueFont font = CreateFormFont(form.layoutDpi);
   for (const ControlSpec& spec : kVisibleControls) {
     MoveChildTwips(form.controls.*spec.field, spec.left, spec.top, spec.width, spec.height, form.layoutDpi);
@@ -131,8 +132,8 @@ UniqueMenu CreateRowMenu() {
 
 void MoveChildTwips(HWND child, int left, int top, int width, int height, UINT dpi) {
   const int scale = int(dpi);
-  MoveWindow(child, core::TwipsToPixels(left, scale), core::TwipsToPixels(top, scale), core::TwipsToPixels(width, scale),
-             core::TwipsToPixels(height, scale), FALSE);
+  MoveWindow(child, core::TwipsToPixels(left, scale), core::TwipsToPixels(top, scale),
+             core::TwipsToPixels(width, scale), core::TwipsToPixels(height, scale), FALSE);
 }
 
 void CreateFormControls(Form& form) {
@@ -145,8 +146,7 @@ void CreateFormControls(Form& form) {
   auto& slots = form.controls.mailboxSlots;
   for (size_t slot = 0; slot < slots.size(); ++slot)
     slots[slot] = CreateChild(form, WC_EDITW, L"", kHiddenEdit, kIdMailboxSlot0 + int(slot));
-  form.controls.commitButton =
-      CreateChild(form, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
+  form.controls.commitButton = CreateChild(form, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, kIdCommitButton);
   form.controls.statusBox = CreateChild(form, WC_EDITW, L"", WS_CHILD | ES_AUTOHSCROLL, kIdStatusBox);
   form.controls.rowMenu = CreateRowMenu();
   LayOutVisibleControls(form, work);

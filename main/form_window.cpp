@@ -12,21 +12,43 @@ Form* FormOf(HWND hwnd) { return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd,
 
 void OnCommand(Form& form, int id, int code) {
   switch (id) {
-    case kIdSearchButton: if (code == BN_CLICKED) OnSearchButton(form); break;
-    case kIdSaveButton: if (code == BN_CLICKED) OnSaveButton(form); break;
-    case kIdCopyMagnetButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.magnetBox); break;
-    case kIdCopyThunderButton: if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.thunderBox); break;
-    case kIdInvertButton: if (code == BN_CLICKED) InvertAllChecks(form); break;
-    case kIdCheckAllButton: if (code == BN_CLICKED) CheckAllRows(form); break;
-    case kIdMagnetTorrentButton: if (code == BN_CLICKED) OnConvertFromRow(form); break;
-    case kIdHelpButton: if (code == BN_CLICKED) OnHelpButton(form); break;
-    case kIdConverterButton: if (code == BN_CLICKED) OnConvertFromConverterBox(form); break;
-    case kIdKeywordBox: if (code == EN_KILLFOCUS) OnKeywordBoxFocusLost(form); break;
+    case kIdSearchButton:
+      if (code == BN_CLICKED) OnSearchButton(form);
+      break;
+    case kIdSaveButton:
+      if (code == BN_CLICKED) OnSaveButton(form);
+      break;
+    case kIdCopyMagnetButton:
+      if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.magnetBox);
+      break;
+    case kIdCopyThunderButton:
+      if (code == BN_CLICKED) CopyLinkWithoutLabel(form, form.controls.thunderBox);
+      break;
+    case kIdInvertButton:
+      if (code == BN_CLICKED) InvertAllChecks(form);
+      break;
+    case kIdCheckAllButton:
+      if (code == BN_CLICKED) CheckAllRows(form);
+      break;
+    case kIdMagnetTorrentButton:
+      if (code == BN_CLICKED) OnConvertFromRow(form);
+      break;
+    case kIdHelpButton:
+      if (code == BN_CLICKED) OnHelpButton(form);
+      break;
+    case kIdConverterButton:
+      if (code == BN_CLICKED) OnConvertFromConverterBox(form);
+      break;
+    case kIdKeywordBox:
+      if (code == EN_KILLFOCUS) OnKeywordBoxFocusLost(form);
+      break;
     case kIdConverterBox:
       if (code == EN_SETFOCUS) OnConverterBoxFocusGained(form);
       if (code == EN_KILLFOCUS) OnConverterBoxFocusLost(form);
       break;
-    case kIdStatusBox: if (code == EN_CHANGE) OnStatusBoxChanged(form); break;
+    case kIdStatusBox:
+      if (code == EN_CHANGE) OnStatusBoxChanged(form);
+      break;
     case kIdMenuSave: OnRowMenuSave(form); break;
     case kIdMenuCopyMagnet: CopyWholeText(form, form.controls.magnetBox); break;
     case kIdMenuCopyThunder: CopyWholeText(form, form.controls.thunderBox); break;
@@ -39,7 +61,8 @@ void OnCommand(Form& form, int id, int code) {
 
 LRESULT OnNotify(Form& form, const NMHDR& header) {
   // The second click of a quick pair arrives as a double click; to the user it is a click all the same.
-  bool rowClick = header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
+  bool rowClick =
+      header.code == NM_CLICK || header.code == NM_RCLICK || header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
   if (header.hwndFrom == form.controls.resultList && rowClick) {
     const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
     if (activate.iItem >= 0) OnResultRowClicked(form, activate.iItem);
@@ -65,22 +88,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   Form* form = FormOf(hwnd);
   if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(*form, LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_NOTIFY:
-      return OnNotify(*form, *reinterpret_cast<NMHDR*>(lParam));
-    case kDocumentCompleteMessage:
-      OnBrowserDocumentComplete(*form, wParam, lParam);
-      return 0;
-    case WM_DPICHANGED:
-      ApplyFormDpi(*form, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-      return 0;
-    case WM_CTLCOLORSTATIC:
-      return StaticControlBackground(HDC(wParam));
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_COMMAND: OnCommand(*form, LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_NOTIFY: return OnNotify(*form, *reinterpret_cast<NMHDR*>(lParam));
+    case kDocumentCompleteMessage: OnBrowserDocumentComplete(*form, wParam, lParam); return 0;
+    case WM_DPICHANGED: ApplyFormDpi(*form, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_CTLCOLORSTATIC: return StaticControlBackground(HDC(wParam));
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     default:
       if (message == TaskbarProgress::ButtonCreatedMessage()) {
         form->save.taskbar.OnButtonCreated(hwnd);
@@ -122,8 +135,7 @@ LRESULT CALLBACK KeywordBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       OnKeywordBoxClicked(form);
       return result;
     }
-    default:
-      break;
+    default: break;
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -134,15 +146,10 @@ LRESULT CALLBACK ResultListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      OnResultListMousePress(*reinterpret_cast<Form*>(formData), false);
-      break;
+    case WM_MBUTTONDBLCLK: OnResultListMousePress(*reinterpret_cast<Form*>(formData), false); break;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      OnResultListMousePress(*reinterpret_cast<Form*>(formData), true);
-      break;
-    default:
-      break;
+    case WM_RBUTTONDBLCLK: OnResultListMousePress(*reinterpret_cast<Form*>(formData), true); break;
+    default: break;
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }

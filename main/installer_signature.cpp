@@ -49,8 +49,8 @@ bool IsSignedIndirectData(HCRYPTMSG message) {
 UniqueCertContext SignerCertificate(HCRYPTMSG message, HCERTSTORE store) {
   const std::optional<std::vector<BYTE>> info = MessageParam(message, CMSG_SIGNER_CERT_INFO_PARAM);
   if (!info) return UniqueCertContext();
-  return UniqueCertContext(
-      CertGetSubjectCertificateFromStore(store, kEncoding, reinterpret_cast<PCERT_INFO>(const_cast<BYTE*>(info->data()))));
+  return UniqueCertContext(CertGetSubjectCertificateFromStore(
+      store, kEncoding, reinterpret_cast<PCERT_INFO>(const_cast<BYTE*>(info->data()))));
 }
 
 // The signer's hash algorithm and the message digest its signed attributes hold.
@@ -78,9 +78,9 @@ bool SignedMessageDigest(HCRYPTMSG message, std::string& algorithm, std::string&
 std::optional<std::string> ImageHash(std::string_view image, const core::PeSignatureLayout& layout,
                                      std::string_view algorithm) {
   const auto ranges = core::AuthenticodeHashRanges(layout);
-  return DigestOfPieces(algorithm, {image.substr(ranges[0].first, ranges[0].second),
-                                    image.substr(ranges[1].first, ranges[1].second),
-                                    image.substr(ranges[2].first, ranges[2].second)});
+  return DigestOfPieces(
+      algorithm, {image.substr(ranges[0].first, ranges[0].second), image.substr(ranges[1].first, ranges[1].second),
+                  image.substr(ranges[2].first, ranges[2].second)});
 }
 
 }  // namespace

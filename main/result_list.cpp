@@ -86,14 +86,13 @@ int ResultRowCount(const Form& form) { return LvRowCount(form.controls.resultLis
 
 void SetUpResultListColumns(Form& form) {
   HWND list = form.controls.resultList;
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-               LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   struct Column {
     const wchar_t* header;
     double widthShare;
   };
   const Column columns[] = {{L"资源标题", 0.6}, {L"文件大小", 0.15}, {L"热度", 0.1},
-                            {L"发布时间", 0.1}, {L"0", 0},          {L"0", 0}};
+                            {L"发布时间", 0.1}, {L"0", 0},           {L"0", 0}};
   RECT bounds;
   GetWindowRect(list, &bounds);
   int listWidth = bounds.right - bounds.left;

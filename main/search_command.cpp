@@ -84,7 +84,8 @@ void OnSearchButton(Form& form) {
   form.search.worker = StartProcess(worker, commandLine, SW_SHOWMINIMIZED);
   if (!form.search.worker) {
     HwndSetText(form.controls.foundLabel, std::wstring());
-    ShowMessage(form.window, L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！", kProductTitle, MB_OK | MB_ICONERROR);
+    ShowMessage(form.window, L"无法启动搜索程序 Sarvik.exe，请检查程序文件是否完整！", kProductTitle,
+                MB_OK | MB_ICONERROR);
     return;
   }
   SetSearchState(form, SearchRun::State::Running);

@@ -38,8 +38,8 @@ UrlRequestOptions MainRequest(DWORD operationLimitMs = 0) {
 struct TextFetch {
   std::string url;
   DWORD limitMs = 0;
-  FetchCancel cancel;                // closing its handles aborts a network call in progress
-  std::optional<std::string> body;   // written by the thread before it ends
+  FetchCancel cancel;               // closing its handles aborts a network call in progress
+  std::optional<std::string> body;  // written by the thread before it ends
 };
 
 std::optional<std::string> ReadShortText(TextFetch& fetch) {
@@ -53,11 +53,14 @@ std::optional<std::string> ReadShortText(TextFetch& fetch) {
   HINTERNET request = OpenUrl(fetch.url, MainRequest(fetch.limitMs), fetch.cancel, error);
   if (!request) return std::nullopt;
   std::string body;
-  const BodyEnd end = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
-    if (body.size() + size > kMaxTextBytes) return false;
-    body.append(data, size);
-    return true;
-  }, error);
+  const BodyEnd end = ReadBody(
+      request, kReadPiece,
+      [&](const char* data, DWORD size) {
+        if (body.size() + size > kMaxTextBytes) return false;
+        body.append(data, size);
+        return true;
+      },
+      error);
   // A reply cut off by the network is a failure, not a shorter file: half a blacklist is no list.
   if (end != BodyEnd::Complete || fetch.cancel.Abandoned()) return std::nullopt;
   return body;
@@ -115,14 +118,19 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path) {
 
   const std::wstring target = Widen(path);
   const std::wstring partial = target + L".part";
-  UniqueHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle file(
+      CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   unsigned long long written = 0;
-  bool complete = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
-    written += size;
-    DWORD done = 0;
-    return written <= kMaxDownloadBytes && WriteFile(file.Get(), data, size, &done, nullptr) && done == size;
-  }, error) == BodyEnd::Complete;
+  bool complete =
+      ReadBody(
+          request, kReadPiece,
+          [&](const char* data, DWORD size) {
+            written += size;
+            DWORD done = 0;
+            return written <= kMaxDownloadBytes && WriteFile(file.Get(), data, size, &done, nullptr) && done == size;
+          },
+          error) == BodyEnd::Complete;
   complete = complete && (announced < 0 || (unsigned long long)announced == written);
   complete = complete && FlushFileBuffers(file.Get());
   file.Reset();

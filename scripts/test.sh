@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: native unit tests (plain and with AddressSanitizer + UBSan), the stand-ins'
-# own tests, brief fuzzing runs, and the end-to-end tests under Wine in Xvfb.
+# Runs every test: the sources' layout, native unit tests (plain and with AddressSanitizer +
+# UBSan), the stand-ins' own tests, brief fuzzing runs, and the end-to-end tests under Wine in Xvfb.
 # The end-to-end tests spend most of their time waiting on the programs under test, so they run
 # on several desktops at once (VORLEK_E2E_DESKTOPS, default 3), and meanwhile one core builds and
 # runs the other phases. Each phase's output is shown whole when it ends, with its time; the
@@ -11,6 +11,10 @@ cd "$top"
 logs=$top/build/test-logs
 
 # One function per phase; a phase's status is its last command's.
+# The C++ sources as .clang-format lays them out (tools/format.sh fixes them).
+source_layout() {
+  tools/format.sh --check
+}
 windows7_imports() {
   tools/check-windows7-imports.sh build/win/main/Vorlek.exe build/win/worker/Sarvik.exe
 }
@@ -67,6 +71,7 @@ end_to_end_phases() {
 status=0
 end_to_end_phases >/dev/null &
 e2e=$!
+run_phase "layout of the C++ sources" source_layout || status=1
 run_phase "imports of both programs against Windows 7 SP1 x64" windows7_imports || status=1
 run_phase "native unit tests" native_unit_tests || status=1
 run_phase "unit tests with AddressSanitizer and UBSan" sanitized_unit_tests || status=1

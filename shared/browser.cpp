@@ -85,7 +85,8 @@ Browser::~Browser() {
   }
   // Completions of this browser still queued will find nothing when their message arrives.
   std::lock_guard lock(postedMutex);
-  std::erase_if(posted, [&](const auto& entry) { return entry.second.owner == owner_ && entry.second.browserId == id_; });
+  std::erase_if(posted,
+                [&](const auto& entry) { return entry.second.owner == owner_ && entry.second.browserId == id_; });
 }
 
 void Browser::Navigate(const std::string& url) {

@@ -89,10 +89,13 @@ std::unique_ptr<DocumentComplete> LoadDocumentCancellable(const std::string& url
   }
 
   std::string bytes;
-  const BodyEnd end = ReadBody(request, kReadPiece, [&](const char* data, DWORD size) {
-    bytes.append(data, size);
-    return bytes.size() < kMaxPageBytes;
-  }, error);
+  const BodyEnd end = ReadBody(
+      request, kReadPiece,
+      [&](const char* data, DWORD size) {
+        bytes.append(data, size);
+        return bytes.size() < kMaxPageBytes;
+      },
+      error);
   // A page whose server stops sending never completes; one whose connection breaks shows what
   // arrived, as a browser does.
   if (end == BodyEnd::ReadFailed && error == ERROR_INTERNET_TIMEOUT) return nullptr;

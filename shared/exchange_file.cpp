@@ -14,7 +14,8 @@ std::string ReadIniValue(std::string_view section, std::string_view key, std::st
 }
 
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path) {
-  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(), Widen(path).c_str());
+  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(),
+                                    Widen(path).c_str());
 }
 
 std::string ExchangeFilePath() {

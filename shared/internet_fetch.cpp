@@ -47,7 +47,8 @@ HINTERNET OpenUrl(const std::string& url, const UrlRequestOptions& options, Fetc
   }
   if (!fetch.Adopt(session)) return nullptr;
   if (DWORD limitMs = options.operationLimitMs; limitMs != 0) {
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+    for (DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
       InternetSetOptionW(session, option, &limitMs, sizeof limitMs);
   }
   HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), nullptr, 0, options.flags, 0);

@@ -4,9 +4,9 @@
 #include <windows.h>
 
 enum class MissingClientAnswer {
-  ClientStarted,   // installed, and started at the user's word (not waited for)
-  StartDeclined,   // installed; the user declined and was asked to run it first
-  NotInstalled,    // not installed: "yun" holds "exit", the download page was offered
+  ClientStarted,  // installed, and started at the user's word (not waited for)
+  StartDeclined,  // installed; the user declined and was asked to run it first
+  NotInstalled,   // not installed: "yun" holds "exit", the download page was offered
 };
 
 // Asks about the missing client in boxes owned by `owner`, with `boxStyle` added to each box's

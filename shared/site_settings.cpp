@@ -36,10 +36,8 @@ std::optional<std::string> ReadSettingsBytes(const std::wstring& path) {
 
 const wchar_t* ProblemText(core::SettingProblem problem) {
   switch (problem) {
-    case core::SettingProblem::kNotWebAddress:
-      return L"不是可用的网址（须以 http:// 或 https:// 开头）";
-    case core::SettingProblem::kNoBt:
-      return L"不含“bt”，搜索结果页将无法识别";
+    case core::SettingProblem::kNotWebAddress: return L"不是可用的网址（须以 http:// 或 https:// 开头）";
+    case core::SettingProblem::kNoBt: return L"不含“bt”，搜索结果页将无法识别";
   }
   return L"";
 }
@@ -67,7 +65,8 @@ std::wstring SettingsProblemText(const SettingsFile& settings) {
   const core::SiteSettingsReading& reading = settings.reading;
   const std::wstring& path = settings.path;
   if (reading.fileUnusable)
-    return L"设置文件 " + path + L" 过大或编码无法识别（应为 UTF-8 或带 BOM 的 UTF-16，不超过 64 KB），已使用默认设置。";
+    return L"设置文件 " + path +
+           L" 过大或编码无法识别（应为 UTF-8 或带 BOM 的 UTF-16，不超过 64 KB），已使用默认设置。";
   if (reading.rejected.empty()) return {};
   std::wstring text = L"设置文件 " + path + L" 中 [sites] 的以下设置无法使用，已改用默认地址：";
   for (const core::RejectedSetting& rejected : reading.rejected)

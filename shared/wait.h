@@ -23,7 +23,7 @@ enum class WaitEnd {
   Signalled,  // the object is signalled (a mutex: now owned by this thread)
   Abandoned,  // a mutex whose owner ended without releasing it: now owned by this thread
   TimedOut,
-  Ending,     // the program is ending
+  Ending,  // the program is ending
 };
 
 // Waits up to `ms` milliseconds for one object while the thread's messages are handled, and

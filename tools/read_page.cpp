@@ -31,9 +31,7 @@ class PrintingVisitor : public core::ResultPageVisitor {
       case core::PagerDecision::Kind::kEndSearch:
         std::printf("# pager: end of search\n");
         return false;  // the worker ends here: nothing after the pager is read
-      case core::PagerDecision::Kind::kStop:
-        std::printf("# pager: unreadable, not followed\n");
-        return true;
+      case core::PagerDecision::Kind::kStop: std::printf("# pager: unreadable, not followed\n"); return true;
     }
     return true;
   }

@@ -23,8 +23,7 @@ constexpr POINT kTaskListButton{500, 100};
 // After the confirm, the BT task window's notice row turns red: a strip of kQuotaMarkPixels means
 // the quota is reached, any other red a notice that the task was not taken.
 constexpr int kQuotaMarkPixels = 156;
-constexpr core::ColourProbe kInvalidLinkProbe{
-    .rect = {430, 455, 130, 140}, .colour = core::kRedMark, .captures = 40};
+constexpr core::ColourProbe kInvalidLinkProbe{.rect = {430, 455, 130, 140}, .colour = core::kRedMark, .captures = 40};
 constexpr core::ColourProbe kAlreadySavedProbe{
     .rect = {350, 360, 460, 470}, .colour = core::kPaleBlueMark, .captures = 10};
 constexpr core::ColourProbe kNoticeRowProbe{

@@ -13,7 +13,9 @@
 
 namespace {
 
-HWND SlotWindow(const WorkerForm& worker, int slot) { return HwndFromInt32(worker.command.searchHandles[size_t(slot)]); }
+HWND SlotWindow(const WorkerForm& worker, int slot) {
+  return HwndFromInt32(worker.command.searchHandles[size_t(slot)]);
+}
 HWND CommitWindow(const WorkerForm& worker) { return HwndFromInt32(worker.command.searchHandles[core::kSlotCount]); }
 
 // One row into the main window's mailbox, in the protocol's slot order.
@@ -45,8 +47,7 @@ class RowSender final : public core::ResultPageVisitor {
         TellSearchEnded(worker_);
         ended_ = true;
         return false;
-      case core::PagerDecision::Kind::kStop:
-        return true;
+      case core::PagerDecision::Kind::kStop: return true;
     }
     return true;
   }

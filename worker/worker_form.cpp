@@ -30,17 +30,10 @@ LRESULT CALLBACK WorkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   WorkerForm* worker = WorkerOf(hwnd);
   if (!worker) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_TIMER:
-      OnTimer(*worker, wParam);
-      return 0;
-    case kDocumentCompleteMessage:
-      OnDocumentComplete(*worker, lParam);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_TIMER: OnTimer(*worker, wParam); return 0;
+    case kDocumentCompleteMessage: OnDocumentComplete(*worker, lParam); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 

@@ -13,13 +13,13 @@ inline constexpr wchar_t kWorkerClassName[] = L"SarvikForm1";
 inline constexpr wchar_t kWorkerDesignCaption[] = L"tavi313tavi313";
 
 inline constexpr UINT_PTR kTransferLimitTimer = 2;  // transfer-mode limit
-inline constexpr UINT_PTR kSearchLimitTimer = 3;  // search-mode limit
+inline constexpr UINT_PTR kSearchLimitTimer = 3;    // search-mode limit
 inline constexpr UINT kTransferLimitMs = 13000;
 inline constexpr UINT kSearchLimitMs = 60000;
 
 // Browser ids, as the document-complete message names them.
 inline constexpr int kResultPageBrowserId = 1;  // loads the result pages
-inline constexpr int kPopupBrowserId = 3;  // pop-up windows are directed here; it cancels every navigation
+inline constexpr int kPopupBrowserId = 3;       // pop-up windows are directed here; it cancels every navigation
 
 struct WorkerForm {
   HWND window = nullptr;

@@ -63,7 +63,9 @@ int wmain() {
               sleeping.wall, 100 * sleeping.cpu / sleeping.wall, sleeping.ticks);
   std::printf("%-16s cpu %.3f s  wall %.3f s  busy %5.1f %%  ticks handled %d\n", "spinning wait", spinning.cpu,
               spinning.wall, 100 * spinning.cpu / spinning.wall, spinning.ticks);
-  if (sleeping.cpu > 0) std::printf("spinning costs %.0fx the CPU time\n", spinning.cpu / sleeping.cpu);
-  else std::printf("WaitWithEvents used no measurable CPU time\n");
+  if (sleeping.cpu > 0)
+    std::printf("spinning costs %.0fx the CPU time\n", spinning.cpu / sleeping.cpu);
+  else
+    std::printf("WaitWithEvents used no measurable CPU time\n");
   return 0;
 }

@@ -23,8 +23,8 @@ std::span<const Node* const> Document::Descendants(const Node& element) const {
       element.element_end > all_elements_.size() || all_elements_[element.element_index] != &element) {
     return {};
   }
-  return std::span<const Node* const>(all_elements_).subspan(
-      element.element_index + 1, element.element_end - element.element_index - 1);
+  return std::span<const Node* const>(all_elements_)
+      .subspan(element.element_index + 1, element.element_end - element.element_index - 1);
 }
 
 const Node* Document::DocumentElement() const {
@@ -91,9 +91,7 @@ std::optional<std::string_view> GetAttribute(const Node& element, std::string_vi
   return std::nullopt;
 }
 
-std::string_view ClassName(const Node& element) {
-  return GetAttribute(element, "class").value_or(std::string_view());
-}
+std::string_view ClassName(const Node& element) { return GetAttribute(element, "class").value_or(std::string_view()); }
 
 std::string TagName(const Node& element) {
   std::string name(element.name);
@@ -104,8 +102,7 @@ std::string TagName(const Node& element) {
 }
 
 std::optional<std::string> LinkAddress(const Document& document, const Node& element) {
-  if (!(element.Is(Tag::kA) || element.Is(Tag::kArea) || element.Is(Tag::kLink) ||
-        element.Is(Tag::kBase))) {
+  if (!(element.Is(Tag::kA) || element.Is(Tag::kArea) || element.Is(Tag::kLink) || element.Is(Tag::kBase))) {
     return std::nullopt;
   }
   auto href = GetAttribute(element, "href");

@@ -36,7 +36,7 @@ struct Node {
   Tag tag = Tag::kUnknown;
   bool has_public_id = false;
   bool has_system_id = false;
-  bool on_open_stack = false;  // parser bookkeeping: on the stack of open elements
+  bool on_open_stack = false;      // parser bookkeeping: on the stack of open elements
   bool on_rightmost_path = false;  // parser bookkeeping: an ancestor of the last element, or it
   // Text: bytes reserved after data for appends. Doctype: the length of the system identifier.
   std::uint32_t data_capacity = 0;

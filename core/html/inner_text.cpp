@@ -17,35 +17,81 @@ Display DefaultDisplay(const Node* n) {
   if (n->ns != Namespace::kHtml) return Display::kInline;
   if (GetAttribute(*n, "hidden")) return Display::kNone;
   switch (n->tag) {
-    case Tag::kHead: case Tag::kTitle: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate:
-    case Tag::kMeta: case Tag::kLink: case Tag::kBase: case Tag::kBasefont: case Tag::kNoscript:
-    case Tag::kArea: case Tag::kDatalist: case Tag::kParam: case Tag::kSource: case Tag::kTrack:
-    case Tag::kRp: case Tag::kNoembed: case Tag::kNoframes:
-      return Display::kNone;
+    case Tag::kHead:
+    case Tag::kTitle:
+    case Tag::kScript:
+    case Tag::kStyle:
+    case Tag::kTemplate:
+    case Tag::kMeta:
+    case Tag::kLink:
+    case Tag::kBase:
+    case Tag::kBasefont:
+    case Tag::kNoscript:
+    case Tag::kArea:
+    case Tag::kDatalist:
+    case Tag::kParam:
+    case Tag::kSource:
+    case Tag::kTrack:
+    case Tag::kRp:
+    case Tag::kNoembed:
+    case Tag::kNoframes: return Display::kNone;
     case Tag::kInput: {
       auto type = GetAttribute(*n, "type");
       return type && EqualsIgnoringAsciiCase(*type, "hidden") ? Display::kNone : Display::kInline;
     }
-    case Tag::kP:
-      return Display::kParagraph;
-    case Tag::kPre: case Tag::kListing: case Tag::kPlaintext: case Tag::kXmp: case Tag::kTextarea:
-      return Display::kPreformatted;
-    case Tag::kTd: case Tag::kTh:
-      return Display::kCell;
-    case Tag::kTr:
-      return Display::kRow;
-    case Tag::kHtml: case Tag::kBody: case Tag::kAddress: case Tag::kArticle: case Tag::kAside:
-    case Tag::kBlockquote: case Tag::kCenter: case Tag::kDd: case Tag::kDetails: case Tag::kDialog:
-    case Tag::kDir: case Tag::kDiv: case Tag::kDl: case Tag::kDt: case Tag::kFieldset:
-    case Tag::kFigcaption: case Tag::kFigure: case Tag::kFooter: case Tag::kForm:
-    case Tag::kFrameset: case Tag::kH1: case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5:
-    case Tag::kH6: case Tag::kHeader: case Tag::kHgroup: case Tag::kHr: case Tag::kLegend:
-    case Tag::kLi: case Tag::kMain: case Tag::kMenu: case Tag::kNav: case Tag::kOl:
-    case Tag::kSearch: case Tag::kSection: case Tag::kSummary: case Tag::kUl: case Tag::kTable:
-    case Tag::kCaption: case Tag::kOptgroup: case Tag::kOption:
-      return Display::kBlock;
-    default:
-      return Display::kInline;
+    case Tag::kP: return Display::kParagraph;
+    case Tag::kPre:
+    case Tag::kListing:
+    case Tag::kPlaintext:
+    case Tag::kXmp:
+    case Tag::kTextarea: return Display::kPreformatted;
+    case Tag::kTd:
+    case Tag::kTh: return Display::kCell;
+    case Tag::kTr: return Display::kRow;
+    case Tag::kHtml:
+    case Tag::kBody:
+    case Tag::kAddress:
+    case Tag::kArticle:
+    case Tag::kAside:
+    case Tag::kBlockquote:
+    case Tag::kCenter:
+    case Tag::kDd:
+    case Tag::kDetails:
+    case Tag::kDialog:
+    case Tag::kDir:
+    case Tag::kDiv:
+    case Tag::kDl:
+    case Tag::kDt:
+    case Tag::kFieldset:
+    case Tag::kFigcaption:
+    case Tag::kFigure:
+    case Tag::kFooter:
+    case Tag::kForm:
+    case Tag::kFrameset:
+    case Tag::kH1:
+    case Tag::kH2:
+    case Tag::kH3:
+    case Tag::kH4:
+    case Tag::kH5:
+    case Tag::kH6:
+    case Tag::kHeader:
+    case Tag::kHgroup:
+    case Tag::kHr:
+    case Tag::kLegend:
+    case Tag::kLi:
+    case Tag::kMain:
+    case Tag::kMenu:
+    case Tag::kNav:
+    case Tag::kOl:
+    case Tag::kSearch:
+    case Tag::kSection:
+    case Tag::kSummary:
+    case Tag::kUl:
+    case Tag::kTable:
+    case Tag::kCaption:
+    case Tag::kOptgroup:
+    case Tag::kOption: return Display::kBlock;
+    default: return Display::kInline;
   }
 }
 
@@ -240,8 +286,12 @@ std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& 
       case Display::kNone: return false;
       case Display::kBlock: text.RequiredLineBreaks(1); break;
       case Display::kParagraph: text.RequiredLineBreaks(2); break;
-      case Display::kPreformatted: text.RequiredLineBreaks(1); ++preformatted; break;
-      case Display::kCell: case Display::kRow: text.LineStart(); break;
+      case Display::kPreformatted:
+        text.RequiredLineBreaks(1);
+        ++preformatted;
+        break;
+      case Display::kCell:
+      case Display::kRow: text.LineStart(); break;
       case Display::kInline:
         if (n->Is(Tag::kBr)) text.Literal("\n");
         break;
@@ -252,7 +302,10 @@ std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& 
     switch (DefaultDisplay(n)) {
       case Display::kBlock: text.RequiredLineBreaks(1); break;
       case Display::kParagraph: text.RequiredLineBreaks(2); break;
-      case Display::kPreformatted: text.RequiredLineBreaks(1); --preformatted; break;
+      case Display::kPreformatted:
+        text.RequiredLineBreaks(1);
+        --preformatted;
+        break;
       case Display::kCell:
         text.LineStart();
         if (HasLaterSibling(n, Display::kCell)) text.Literal("\t");
@@ -270,8 +323,7 @@ std::string CollectInnerText(const Node& element, TextLimit limit, std::size_t& 
         if (later) text.Literal("\n");
         break;
       }
-      default:
-        break;
+      default: break;
     }
   };
 

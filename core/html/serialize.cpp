@@ -14,24 +14,40 @@ namespace {
 bool SerializesAsVoid(const Node* n) {
   if (n->ns != Namespace::kHtml) return false;
   switch (n->tag) {
-    case Tag::kArea: case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kBr:
-    case Tag::kCol: case Tag::kEmbed: case Tag::kFrame: case Tag::kHr: case Tag::kImg:
-    case Tag::kInput: case Tag::kKeygen: case Tag::kLink: case Tag::kMeta: case Tag::kParam:
-    case Tag::kSource: case Tag::kTrack: case Tag::kWbr:
-      return true;
-    default:
-      return false;
+    case Tag::kArea:
+    case Tag::kBase:
+    case Tag::kBasefont:
+    case Tag::kBgsound:
+    case Tag::kBr:
+    case Tag::kCol:
+    case Tag::kEmbed:
+    case Tag::kFrame:
+    case Tag::kHr:
+    case Tag::kImg:
+    case Tag::kInput:
+    case Tag::kKeygen:
+    case Tag::kLink:
+    case Tag::kMeta:
+    case Tag::kParam:
+    case Tag::kSource:
+    case Tag::kTrack:
+    case Tag::kWbr: return true;
+    default: return false;
   }
 }
 
 bool HoldsRawText(const Node* n) {
   if (!n || n->ns != Namespace::kHtml) return false;
   switch (n->tag) {
-    case Tag::kStyle: case Tag::kScript: case Tag::kXmp: case Tag::kIframe: case Tag::kNoembed:
-    case Tag::kNoframes: case Tag::kPlaintext: case Tag::kNoscript:
-      return true;
-    default:
-      return false;
+    case Tag::kStyle:
+    case Tag::kScript:
+    case Tag::kXmp:
+    case Tag::kIframe:
+    case Tag::kNoembed:
+    case Tag::kNoframes:
+    case Tag::kPlaintext:
+    case Tag::kNoscript: return true;
+    default: return false;
   }
 }
 
@@ -49,8 +65,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
       case '\xC2':
         if (i + 1 < text.size() && text[i + 1] == '\xA0') replacement = "&nbsp;";
         break;
-      default:
-        break;
+      default: break;
     }
     if (replacement.empty()) continue;
     out.append(text.data() + start, i - start);
@@ -98,9 +113,7 @@ bool AppendInnerHtml(const Node& element, std::string& out, std::size_t max_size
   while (n) {
     if (out.size() > max_size) return false;
     switch (n->type) {
-      case NodeType::kElement:
-        AppendStartTag(out, n);
-        break;
+      case NodeType::kElement: AppendStartTag(out, n); break;
       case NodeType::kText:
         if (HoldsRawText(n->parent)) {
           out.append(n->data);
@@ -108,14 +121,9 @@ bool AppendInnerHtml(const Node& element, std::string& out, std::size_t max_size
           AppendEscaped(out, n->data, false);
         }
         break;
-      case NodeType::kComment:
-        out.append("<!--").append(n->data).append("-->");
-        break;
-      case NodeType::kDoctype:
-        out.append("<!DOCTYPE ").append(n->name).append(">");
-        break;
-      default:
-        break;
+      case NodeType::kComment: out.append("<!--").append(n->data).append("-->"); break;
+      case NodeType::kDoctype: out.append("<!DOCTYPE ").append(n->name).append(">"); break;
+      default: break;
     }
     if (n->type == NodeType::kElement) begins.push_back(out.size());
     if (n->type == NodeType::kElement && !SerializesAsVoid(n)) {
@@ -166,19 +174,11 @@ void DumpNode(std::string& out, const Node* n, int depth) {
       }
       out.append(">\n");
       return;
-    case NodeType::kComment:
-      out.append("<!-- ").append(n->data).append(" -->\n");
-      return;
-    case NodeType::kText:
-      out.append("\"").append(n->data).append("\"\n");
-      return;
-    case NodeType::kFragment:
-      out.append("content\n");
-      return;
-    case NodeType::kDocument:
-      return;
-    case NodeType::kElement:
-      break;
+    case NodeType::kComment: out.append("<!-- ").append(n->data).append(" -->\n"); return;
+    case NodeType::kText: out.append("\"").append(n->data).append("\"\n"); return;
+    case NodeType::kFragment: out.append("content\n"); return;
+    case NodeType::kDocument: return;
+    case NodeType::kElement: break;
   }
   out.push_back('<');
   if (n->ns == Namespace::kSvg) out.append("svg ");
@@ -205,8 +205,7 @@ std::string DumpTree(const Document& document) {
   int depth = 0;
   while (n) {
     DumpNode(out, n, depth);
-    const Node* inside = n->type == NodeType::kElement && n->template_content ? n->template_content
-                                                                              : n->first_child;
+    const Node* inside = n->type == NodeType::kElement && n->template_content ? n->template_content : n->first_child;
     if (inside) {
       n = inside;
       ++depth;

@@ -29,7 +29,7 @@ static_assert(TagEntriesSorted(), "the tag list stays sorted, so that Tag number
 // Every start and end tag is looked up: an open-addressing hash table built at compile time
 // answers with one hash of the name and, on average, about one comparison. The hash reads only
 // the length and three bytes, which already tell the known names nearly apart.
-constexpr std::size_t kTableSize = 512;  // a power of two, over three times the entries
+constexpr std::size_t kTableSize = 512;   // a power of two, over three times the entries
 constexpr std::size_t kLongestName = 16;  // "annotation-xml" and a margin
 
 constexpr std::uint32_t HashName(std::string_view name) {

@@ -6,7 +6,9 @@
 
 namespace core::html {
 
-// Lower-case token names, sorted (the lookup is a binary search over this list).
+// Lower-case token names, sorted, so that Tag numbers follow the names (heading and other ranges
+// are compared by number). Laid out by hand: a formatter cannot wrap a list of macro calls.
+// clang-format off
 #define VORLEK_HTML_TAGS(X)                                                                    \
   X(A, "a") X(Abbr, "abbr") X(Address, "address") X(AnnotationXml, "annotation-xml")           \
   X(Applet, "applet") X(Area, "area") X(Article, "article") X(Aside, "aside")                  \
@@ -38,6 +40,7 @@ namespace core::html {
   X(Textarea, "textarea") X(Tfoot, "tfoot") X(Th, "th") X(Thead, "thead") X(Time, "time")      \
   X(Title, "title") X(Tr, "tr") X(Track, "track") X(Tt, "tt") X(U, "u") X(Ul, "ul")            \
   X(Var, "var") X(Video, "video") X(Wbr, "wbr") X(Xmp, "xmp")
+// clang-format on
 
 enum class Tag : std::uint16_t {
   kUnknown = 0,

@@ -11,15 +11,11 @@ namespace core::html {
 // character reference that names no character.
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-inline bool IsHtmlSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
+inline bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 inline bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsAsciiAlnum(char c) { return IsAsciiAlpha(c) || IsAsciiDigit(c); }
-inline bool IsAsciiHexDigit(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool IsAsciiHexDigit(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 inline char ToAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 inline char ToAsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 

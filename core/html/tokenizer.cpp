@@ -182,9 +182,7 @@ void Tokenizer::Next(Token& token) {
       token.name.swap(current_.name);
       token.attributes = std::span<TokenAttribute>(attributes_.data(), attribute_count_);
       return;
-    case TokenType::kComment:
-      token.data.swap(current_.data);
-      return;
+    case TokenType::kComment: token.data.swap(current_.data); return;
     case TokenType::kDoctype:
       token.name.swap(current_.name);
       token.force_quirks = current_.force_quirks;
@@ -195,8 +193,7 @@ void Tokenizer::Next(Token& token) {
       token.system_id.swap(current_.system_id);
       return;
     case TokenType::kCharacters:
-    case TokenType::kEndOfFile:
-      return;
+    case TokenType::kEndOfFile: return;
   }
 }
 
@@ -292,21 +289,16 @@ void Tokenizer::EmitCurrentTag() {
 void Tokenizer::RunState() {
   switch (state_) {
     case TokenizerState::kData: return TextState<'<', '&', TokenizerState::kTagOpen, false>();
-    case TokenizerState::kRcdata:
-      return TextState<'<', '&', TokenizerState::kRcdataLessThanSign, true>();
-    case TokenizerState::kRawtext:
-      return TextState<'<', '<', TokenizerState::kRawtextLessThanSign, true>();
-    case TokenizerState::kScriptData:
-      return TextState<'<', '<', TokenizerState::kScriptDataLessThanSign, true>();
-    case TokenizerState::kPlaintext:
-      return TextState<'\0', '\0', TokenizerState::kPlaintext, true>();
+    case TokenizerState::kRcdata: return TextState<'<', '&', TokenizerState::kRcdataLessThanSign, true>();
+    case TokenizerState::kRawtext: return TextState<'<', '<', TokenizerState::kRawtextLessThanSign, true>();
+    case TokenizerState::kScriptData: return TextState<'<', '<', TokenizerState::kScriptDataLessThanSign, true>();
+    case TokenizerState::kPlaintext: return TextState<'\0', '\0', TokenizerState::kPlaintext, true>();
     case TokenizerState::kTagOpen: return TagOpenState();
     case TokenizerState::kEndTagOpen: return EndTagOpenState();
     case TokenizerState::kTagName: return TagNameState();
     case TokenizerState::kRcdataLessThanSign: return RawLessThanSignState(TokenizerState::kRcdata);
     case TokenizerState::kRawtextLessThanSign: return RawLessThanSignState(TokenizerState::kRawtext);
-    case TokenizerState::kScriptDataLessThanSign:
-      return RawLessThanSignState(TokenizerState::kScriptData);
+    case TokenizerState::kScriptDataLessThanSign: return RawLessThanSignState(TokenizerState::kScriptData);
     case TokenizerState::kScriptDataEscapeStart:
       return EmitIfNext('-', TokenizerState::kScriptDataEscapeStartDash, TokenizerState::kScriptData);
     case TokenizerState::kScriptDataEscapeStartDash:
@@ -314,15 +306,13 @@ void Tokenizer::RunState() {
     case TokenizerState::kScriptDataEscaped: return ScriptDataEscapedState(false);
     case TokenizerState::kScriptDataEscapedDash: return ScriptDataEscapedDashState(false, 1);
     case TokenizerState::kScriptDataEscapedDashDash: return ScriptDataEscapedDashState(false, 2);
-    case TokenizerState::kScriptDataEscapedLessThanSign:
-      return ScriptDataEscapedLessThanSignState();
+    case TokenizerState::kScriptDataEscapedLessThanSign: return ScriptDataEscapedLessThanSignState();
     case TokenizerState::kScriptDataDoubleEscapeStart: return ScriptDataDoubleEscapeSwitchState(false);
     case TokenizerState::kScriptDataDoubleEscaped: return ScriptDataEscapedState(true);
     case TokenizerState::kScriptDataDoubleEscapedDash: return ScriptDataEscapedDashState(true, 1);
     case TokenizerState::kScriptDataDoubleEscapedDashDash: return ScriptDataEscapedDashState(true, 2);
     case TokenizerState::kScriptDataDoubleEscapedLessThanSign:
-      return EmitIfNext('/', TokenizerState::kScriptDataDoubleEscapeEnd,
-                        TokenizerState::kScriptDataDoubleEscaped);
+      return EmitIfNext('/', TokenizerState::kScriptDataDoubleEscapeEnd, TokenizerState::kScriptDataDoubleEscaped);
     case TokenizerState::kScriptDataDoubleEscapeEnd: return ScriptDataDoubleEscapeSwitchState(true);
     case TokenizerState::kBeforeAttributeName: return BeforeAttributeNameState();
     case TokenizerState::kAttributeName: return AttributeNameState();
@@ -343,8 +333,7 @@ void Tokenizer::RunState() {
       ConsumeIfNext('-', TokenizerState::kCommentLessThanSignBangDash, TokenizerState::kComment);
       return;
     case TokenizerState::kCommentLessThanSignBangDash:
-      ConsumeIfNext('-', TokenizerState::kCommentLessThanSignBangDashDash,
-                    TokenizerState::kCommentEndDash);
+      ConsumeIfNext('-', TokenizerState::kCommentLessThanSignBangDashDash, TokenizerState::kCommentEndDash);
       return;
     case TokenizerState::kCommentLessThanSignBangDashDash:
       // "<!--" nested in a comment is an error but changes nothing: on to the comment end.
@@ -358,22 +347,15 @@ void Tokenizer::RunState() {
     case TokenizerState::kDoctypeName: return DoctypeNameState();
     case TokenizerState::kAfterDoctypeName: return AfterDoctypeNameState();
     case TokenizerState::kAfterDoctypePublicKeyword:
-    case TokenizerState::kBeforeDoctypePublicIdentifier:
-      return BeforeDoctypeIdentifierState(false, false);
-    case TokenizerState::kDoctypePublicIdentifierDoubleQuoted:
-      return DoctypeIdentifierQuotedState(false, '"');
-    case TokenizerState::kDoctypePublicIdentifierSingleQuoted:
-      return DoctypeIdentifierQuotedState(false, '\'');
+    case TokenizerState::kBeforeDoctypePublicIdentifier: return BeforeDoctypeIdentifierState(false, false);
+    case TokenizerState::kDoctypePublicIdentifierDoubleQuoted: return DoctypeIdentifierQuotedState(false, '"');
+    case TokenizerState::kDoctypePublicIdentifierSingleQuoted: return DoctypeIdentifierQuotedState(false, '\'');
     case TokenizerState::kAfterDoctypePublicIdentifier:
-    case TokenizerState::kBetweenDoctypePublicAndSystemIdentifiers:
-      return BeforeDoctypeIdentifierState(true, true);
+    case TokenizerState::kBetweenDoctypePublicAndSystemIdentifiers: return BeforeDoctypeIdentifierState(true, true);
     case TokenizerState::kAfterDoctypeSystemKeyword:
-    case TokenizerState::kBeforeDoctypeSystemIdentifier:
-      return BeforeDoctypeIdentifierState(true, false);
-    case TokenizerState::kDoctypeSystemIdentifierDoubleQuoted:
-      return DoctypeIdentifierQuotedState(true, '"');
-    case TokenizerState::kDoctypeSystemIdentifierSingleQuoted:
-      return DoctypeIdentifierQuotedState(true, '\'');
+    case TokenizerState::kBeforeDoctypeSystemIdentifier: return BeforeDoctypeIdentifierState(true, false);
+    case TokenizerState::kDoctypeSystemIdentifierDoubleQuoted: return DoctypeIdentifierQuotedState(true, '"');
+    case TokenizerState::kDoctypeSystemIdentifierSingleQuoted: return DoctypeIdentifierQuotedState(true, '\'');
     case TokenizerState::kAfterDoctypeSystemIdentifier: return AfterDoctypeSystemIdentifierState();
     case TokenizerState::kBogusDoctype: return BogusDoctypeState();
     case TokenizerState::kCdataSection: return CdataSectionState();
@@ -393,8 +375,8 @@ std::size_t FindStop(std::string_view in, std::size_t pos, char a, char b) {
   const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), zero = _mm_setzero_si128();
   while (pos + 16 <= n) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + pos));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
-                               _mm_cmpeq_epi8(bytes, zero));
+    __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)), _mm_cmpeq_epi8(bytes, zero));
     if (int mask = _mm_movemask_epi8(hit)) return pos + std::size_t(__builtin_ctz(unsigned(mask)));
     pos += 16;
   }

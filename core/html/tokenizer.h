@@ -25,7 +25,7 @@ struct Token {
   Tag tag = Tag::kUnknown;
   bool self_closing = false;
   std::span<TokenAttribute> attributes;
-  std::string data;  // comment data
+  std::string data;             // comment data
   std::string_view characters;  // valid until the next call of Tokenizer::Next
   // Doctype fields.
   bool force_quirks = false;
@@ -37,24 +37,67 @@ struct Token {
 };
 
 enum class TokenizerState : std::uint8_t {
-  kData, kRcdata, kRawtext, kScriptData, kPlaintext, kTagOpen, kEndTagOpen, kTagName,
-  kRcdataLessThanSign, kRawtextLessThanSign, kScriptDataLessThanSign,
-  kScriptDataEscapeStart, kScriptDataEscapeStartDash, kScriptDataEscaped,
-  kScriptDataEscapedDash, kScriptDataEscapedDashDash, kScriptDataEscapedLessThanSign,
-  kScriptDataDoubleEscapeStart, kScriptDataDoubleEscaped, kScriptDataDoubleEscapedDash,
-  kScriptDataDoubleEscapedDashDash, kScriptDataDoubleEscapedLessThanSign,
-  kScriptDataDoubleEscapeEnd, kBeforeAttributeName, kAttributeName, kAfterAttributeName,
-  kBeforeAttributeValue, kAttributeValueDoubleQuoted, kAttributeValueSingleQuoted,
-  kAttributeValueUnquoted, kAfterAttributeValueQuoted, kSelfClosingStartTag, kBogusComment,
-  kMarkupDeclarationOpen, kCommentStart, kCommentStartDash, kComment, kCommentLessThanSign,
-  kCommentLessThanSignBang, kCommentLessThanSignBangDash, kCommentLessThanSignBangDashDash,
-  kCommentEndDash, kCommentEnd, kCommentEndBang, kDoctype, kBeforeDoctypeName, kDoctypeName,
-  kAfterDoctypeName, kAfterDoctypePublicKeyword, kBeforeDoctypePublicIdentifier,
-  kDoctypePublicIdentifierDoubleQuoted, kDoctypePublicIdentifierSingleQuoted,
-  kAfterDoctypePublicIdentifier, kBetweenDoctypePublicAndSystemIdentifiers,
-  kAfterDoctypeSystemKeyword, kBeforeDoctypeSystemIdentifier,
-  kDoctypeSystemIdentifierDoubleQuoted, kDoctypeSystemIdentifierSingleQuoted,
-  kAfterDoctypeSystemIdentifier, kBogusDoctype, kCdataSection,
+  kData,
+  kRcdata,
+  kRawtext,
+  kScriptData,
+  kPlaintext,
+  kTagOpen,
+  kEndTagOpen,
+  kTagName,
+  kRcdataLessThanSign,
+  kRawtextLessThanSign,
+  kScriptDataLessThanSign,
+  kScriptDataEscapeStart,
+  kScriptDataEscapeStartDash,
+  kScriptDataEscaped,
+  kScriptDataEscapedDash,
+  kScriptDataEscapedDashDash,
+  kScriptDataEscapedLessThanSign,
+  kScriptDataDoubleEscapeStart,
+  kScriptDataDoubleEscaped,
+  kScriptDataDoubleEscapedDash,
+  kScriptDataDoubleEscapedDashDash,
+  kScriptDataDoubleEscapedLessThanSign,
+  kScriptDataDoubleEscapeEnd,
+  kBeforeAttributeName,
+  kAttributeName,
+  kAfterAttributeName,
+  kBeforeAttributeValue,
+  kAttributeValueDoubleQuoted,
+  kAttributeValueSingleQuoted,
+  kAttributeValueUnquoted,
+  kAfterAttributeValueQuoted,
+  kSelfClosingStartTag,
+  kBogusComment,
+  kMarkupDeclarationOpen,
+  kCommentStart,
+  kCommentStartDash,
+  kComment,
+  kCommentLessThanSign,
+  kCommentLessThanSignBang,
+  kCommentLessThanSignBangDash,
+  kCommentLessThanSignBangDashDash,
+  kCommentEndDash,
+  kCommentEnd,
+  kCommentEndBang,
+  kDoctype,
+  kBeforeDoctypeName,
+  kDoctypeName,
+  kAfterDoctypeName,
+  kAfterDoctypePublicKeyword,
+  kBeforeDoctypePublicIdentifier,
+  kDoctypePublicIdentifierDoubleQuoted,
+  kDoctypePublicIdentifierSingleQuoted,
+  kAfterDoctypePublicIdentifier,
+  kBetweenDoctypePublicAndSystemIdentifiers,
+  kAfterDoctypeSystemKeyword,
+  kBeforeDoctypeSystemIdentifier,
+  kDoctypeSystemIdentifierDoubleQuoted,
+  kDoctypeSystemIdentifierSingleQuoted,
+  kAfterDoctypeSystemIdentifier,
+  kBogusDoctype,
+  kCdataSection,
 };
 
 // Newline normalisation (CR LF and CR become LF), replacement of invalid UTF-8 by U+FFFD and
@@ -80,9 +123,7 @@ class Tokenizer {
  private:
   using Size = std::size_t;
   bool AtEnd() const { return pos_ >= input_.size(); }
-  char Peek(Size ahead = 0) const {
-    return pos_ + ahead < input_.size() ? input_[pos_ + ahead] : '\0';
-  }
+  char Peek(Size ahead = 0) const { return pos_ + ahead < input_.size() ? input_[pos_ + ahead] : '\0'; }
 
   // Character output: runs of input stay views into the input until they must be joined.
   void EmitInput(Size begin, Size end);
@@ -183,7 +224,7 @@ class Tokenizer {
   std::vector<std::uint64_t> attribute_names_;
   Size attribute_names_used_ = 0;
   bool InsertAttributeName(Size slot);  // false when an earlier slot has the same name
-  std::string_view last_start_tag_;  // the known tag's text, or unknown_start_tag_
+  std::string_view last_start_tag_;     // the known tag's text, or unknown_start_tag_
   std::string unknown_start_tag_;
 };
 

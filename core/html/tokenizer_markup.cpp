@@ -35,10 +35,8 @@ std::size_t LongestNamedReference(std::string_view in, std::size_t pos, const Na
     const NamedReference* first = kNamedReferences + lo;
     const NamedReference* last = kNamedReferences + hi;
     unsigned wanted = unsigned(ch) + 1;
-    first = std::lower_bound(first, last, wanted,
-                             [&](const NamedReference& e, unsigned w) { return key(e) < w; });
-    last = std::upper_bound(first, last, wanted,
-                            [&](unsigned w, const NamedReference& e) { return w < key(e); });
+    first = std::lower_bound(first, last, wanted, [&](const NamedReference& e, unsigned w) { return key(e) < w; });
+    last = std::upper_bound(first, last, wanted, [&](unsigned w, const NamedReference& e) { return w < key(e); });
     if (first == last) break;
     lo = std::size_t(first - kNamedReferences);
     hi = std::size_t(last - kNamedReferences);
@@ -81,8 +79,7 @@ void Tokenizer::ConsumeCharacterReference(bool in_attribute) {
     }
     bool has_semicolon = ref->name.back() == ';';
     char after = Peek(length);
-    if (in_attribute && !has_semicolon && pos_ + length < input_.size() &&
-        (after == '=' || IsAsciiAlnum(after))) {
+    if (in_attribute && !has_semicolon && pos_ + length < input_.size() && (after == '=' || IsAsciiAlnum(after))) {
       // Legacy references without ';' stay literal inside attribute values ("?a=1&copy=2").
       output_input(amp, pos_ + length);
       pos_ += length;
@@ -356,8 +353,7 @@ void Tokenizer::DoctypeIdentifierQuotedState(bool system, char quote) {
   while (pos_ < input_.size()) {
     char c = input_[pos_++];
     if (c == quote) {
-      state_ = system ? TokenizerState::kAfterDoctypeSystemIdentifier
-                      : TokenizerState::kAfterDoctypePublicIdentifier;
+      state_ = system ? TokenizerState::kAfterDoctypeSystemIdentifier : TokenizerState::kAfterDoctypePublicIdentifier;
       return;
     }
     if (c == '>') return EmitQuirkyDoctype();

@@ -17,17 +17,14 @@ struct EscapedScriptStates {
   TokenizerState less_than_sign;
 };
 
-constexpr EscapedScriptStates kEscaped = {
-    TokenizerState::kScriptDataEscaped, TokenizerState::kScriptDataEscapedDash,
-    TokenizerState::kScriptDataEscapedDashDash, TokenizerState::kScriptDataEscapedLessThanSign};
+constexpr EscapedScriptStates kEscaped = {TokenizerState::kScriptDataEscaped, TokenizerState::kScriptDataEscapedDash,
+                                          TokenizerState::kScriptDataEscapedDashDash,
+                                          TokenizerState::kScriptDataEscapedLessThanSign};
 constexpr EscapedScriptStates kDoubleEscaped = {
     TokenizerState::kScriptDataDoubleEscaped, TokenizerState::kScriptDataDoubleEscapedDash,
-    TokenizerState::kScriptDataDoubleEscapedDashDash,
-    TokenizerState::kScriptDataDoubleEscapedLessThanSign};
+    TokenizerState::kScriptDataDoubleEscapedDashDash, TokenizerState::kScriptDataDoubleEscapedLessThanSign};
 
-const EscapedScriptStates& StatesOf(bool double_escaped) {
-  return double_escaped ? kDoubleEscaped : kEscaped;
-}
+const EscapedScriptStates& StatesOf(bool double_escaped) { return double_escaped ? kDoubleEscaped : kEscaped; }
 
 // The letters ahead, compared with "script" regardless of case, and the byte after them.
 bool NamesScriptAhead(std::string_view in, std::size_t pos, std::size_t* end) {
@@ -51,8 +48,7 @@ void Tokenizer::ScriptDataEscapedLessThan(bool double_escaped) {
 // '-' and '<' move on, NUL becomes U+FFFD, everything else is text.
 void Tokenizer::ScriptDataEscapedState(bool double_escaped) {
   Size start = pos_;
-  while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' &&
-         input_[pos_] != '\0') {
+  while (pos_ < input_.size() && input_[pos_] != '-' && input_[pos_] != '<' && input_[pos_] != '\0') {
     ++pos_;
   }
   if (pos_ > start) EmitInput(start, pos_);
@@ -100,8 +96,7 @@ void Tokenizer::ScriptDataEscapedLessThanSignState() {
     return;
   }
   EmitInput(pos_ - 1, pos_);
-  state_ = IsAsciiAlpha(Peek()) ? TokenizerState::kScriptDataDoubleEscapeStart
-                                : TokenizerState::kScriptDataEscaped;
+  state_ = IsAsciiAlpha(Peek()) ? TokenizerState::kScriptDataDoubleEscapeStart : TokenizerState::kScriptDataEscaped;
 }
 
 // "<script" inside escaped script data enters the double-escaped state, where "</script>" does

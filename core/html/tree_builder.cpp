@@ -16,9 +16,8 @@ static_assert(static_cast<std::size_t>(Tag::kXmp) < 256, "tag_positions_ is inde
 namespace {
 
 bool IsMathMlTextIntegrationPoint(const Node* n) {
-  return n->ns == Namespace::kMathMl &&
-         (n->tag == Tag::kMi || n->tag == Tag::kMo || n->tag == Tag::kMn || n->tag == Tag::kMs ||
-          n->tag == Tag::kMtext);
+  return n->ns == Namespace::kMathMl && (n->tag == Tag::kMi || n->tag == Tag::kMo || n->tag == Tag::kMn ||
+                                         n->tag == Tag::kMs || n->tag == Tag::kMtext);
 }
 
 bool IsHtmlIntegrationPoint(const Node* n) {
@@ -98,16 +97,19 @@ bool IsDefaultScopeBoundary(const Node* n) {
   switch (n->ns) {
     case Namespace::kHtml:
       switch (n->tag) {
-        case Tag::kApplet: case Tag::kCaption: case Tag::kHtml: case Tag::kTable: case Tag::kTd:
-        case Tag::kTh: case Tag::kMarquee: case Tag::kObject: case Tag::kTemplate:
-          return true;
-        default:
-          return false;
+        case Tag::kApplet:
+        case Tag::kCaption:
+        case Tag::kHtml:
+        case Tag::kTable:
+        case Tag::kTd:
+        case Tag::kTh:
+        case Tag::kMarquee:
+        case Tag::kObject:
+        case Tag::kTemplate: return true;
+        default: return false;
       }
-    case Namespace::kMathMl:
-      return IsMathMlTextIntegrationPoint(n) || n->tag == Tag::kAnnotationXml;
-    case Namespace::kSvg:
-      return n->tag == Tag::kForeignObject || n->tag == Tag::kDesc || n->tag == Tag::kTitle;
+    case Namespace::kMathMl: return IsMathMlTextIntegrationPoint(n) || n->tag == Tag::kAnnotationXml;
+    case Namespace::kSvg: return n->tag == Tag::kForeignObject || n->tag == Tag::kDesc || n->tag == Tag::kTitle;
   }
   return false;
 }
@@ -116,31 +118,92 @@ bool IsSpecialElement(const Node* n) {
   switch (n->ns) {
     case Namespace::kHtml:
       switch (n->tag) {
-        case Tag::kAddress: case Tag::kApplet: case Tag::kArea: case Tag::kArticle:
-        case Tag::kAside: case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound:
-        case Tag::kBlockquote: case Tag::kBody: case Tag::kBr: case Tag::kButton:
-        case Tag::kCaption: case Tag::kCenter: case Tag::kCol: case Tag::kColgroup: case Tag::kDd:
-        case Tag::kDetails: case Tag::kDir: case Tag::kDiv: case Tag::kDl: case Tag::kDt:
-        case Tag::kEmbed: case Tag::kFieldset: case Tag::kFigcaption: case Tag::kFigure:
-        case Tag::kFooter: case Tag::kForm: case Tag::kFrame: case Tag::kFrameset: case Tag::kH1:
-        case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5: case Tag::kH6:
-        case Tag::kHead: case Tag::kHeader: case Tag::kHgroup: case Tag::kHr: case Tag::kHtml:
-        case Tag::kIframe: case Tag::kImg: case Tag::kInput: case Tag::kKeygen: case Tag::kLi:
-        case Tag::kLink: case Tag::kListing: case Tag::kMain: case Tag::kMarquee:
-        case Tag::kMenu: case Tag::kMeta: case Tag::kNav: case Tag::kNoembed:
-        case Tag::kNoframes: case Tag::kNoscript: case Tag::kObject: case Tag::kOl: case Tag::kP:
-        case Tag::kParam: case Tag::kPlaintext: case Tag::kPre: case Tag::kScript:
-        case Tag::kSearch: case Tag::kSection: case Tag::kSelect: case Tag::kSource:
-        case Tag::kStyle: case Tag::kSummary: case Tag::kTable: case Tag::kTbody: case Tag::kTd:
-        case Tag::kTemplate: case Tag::kTextarea: case Tag::kTfoot: case Tag::kTh:
-        case Tag::kThead: case Tag::kTitle: case Tag::kTr: case Tag::kTrack: case Tag::kUl:
-        case Tag::kWbr: case Tag::kXmp:
-          return true;
-        default:
-          return false;
+        case Tag::kAddress:
+        case Tag::kApplet:
+        case Tag::kArea:
+        case Tag::kArticle:
+        case Tag::kAside:
+        case Tag::kBase:
+        case Tag::kBasefont:
+        case Tag::kBgsound:
+        case Tag::kBlockquote:
+        case Tag::kBody:
+        case Tag::kBr:
+        case Tag::kButton:
+        case Tag::kCaption:
+        case Tag::kCenter:
+        case Tag::kCol:
+        case Tag::kColgroup:
+        case Tag::kDd:
+        case Tag::kDetails:
+        case Tag::kDir:
+        case Tag::kDiv:
+        case Tag::kDl:
+        case Tag::kDt:
+        case Tag::kEmbed:
+        case Tag::kFieldset:
+        case Tag::kFigcaption:
+        case Tag::kFigure:
+        case Tag::kFooter:
+        case Tag::kForm:
+        case Tag::kFrame:
+        case Tag::kFrameset:
+        case Tag::kH1:
+        case Tag::kH2:
+        case Tag::kH3:
+        case Tag::kH4:
+        case Tag::kH5:
+        case Tag::kH6:
+        case Tag::kHead:
+        case Tag::kHeader:
+        case Tag::kHgroup:
+        case Tag::kHr:
+        case Tag::kHtml:
+        case Tag::kIframe:
+        case Tag::kImg:
+        case Tag::kInput:
+        case Tag::kKeygen:
+        case Tag::kLi:
+        case Tag::kLink:
+        case Tag::kListing:
+        case Tag::kMain:
+        case Tag::kMarquee:
+        case Tag::kMenu:
+        case Tag::kMeta:
+        case Tag::kNav:
+        case Tag::kNoembed:
+        case Tag::kNoframes:
+        case Tag::kNoscript:
+        case Tag::kObject:
+        case Tag::kOl:
+        case Tag::kP:
+        case Tag::kParam:
+        case Tag::kPlaintext:
+        case Tag::kPre:
+        case Tag::kScript:
+        case Tag::kSearch:
+        case Tag::kSection:
+        case Tag::kSelect:
+        case Tag::kSource:
+        case Tag::kStyle:
+        case Tag::kSummary:
+        case Tag::kTable:
+        case Tag::kTbody:
+        case Tag::kTd:
+        case Tag::kTemplate:
+        case Tag::kTextarea:
+        case Tag::kTfoot:
+        case Tag::kTh:
+        case Tag::kThead:
+        case Tag::kTitle:
+        case Tag::kTr:
+        case Tag::kTrack:
+        case Tag::kUl:
+        case Tag::kWbr:
+        case Tag::kXmp: return true;
+        default: return false;
       }
-    default:
-      return IsDefaultScopeBoundary(n);
+    default: return IsDefaultScopeBoundary(n);
   }
 }
 
@@ -263,9 +326,8 @@ Node* TreeBuilder::CloneElement(const Node* element) {
 TreeBuilder::Location TreeBuilder::AppropriatePlaceForInserting(Node* override_target) {
   Node* target = override_target ? override_target : CurrentNode();
   Location where{target, nullptr};
-  if (foster_parenting_ &&
-      (target->Is(Tag::kTable) || target->Is(Tag::kTbody) || target->Is(Tag::kTfoot) ||
-       target->Is(Tag::kThead) || target->Is(Tag::kTr))) {
+  if (foster_parenting_ && (target->Is(Tag::kTable) || target->Is(Tag::kTbody) || target->Is(Tag::kTfoot) ||
+                            target->Is(Tag::kThead) || target->Is(Tag::kTr))) {
     int last_template = -1, last_table = -1;
     for (int i = int(open_elements_.size()) - 1; i >= 0; --i) {
       if (last_template < 0 && open_elements_[i]->Is(Tag::kTemplate)) last_template = i;
@@ -318,9 +380,8 @@ void TreeBuilder::ReindexAfterMove(Node* furthest, Node* moved, Node* common_anc
   // just before the furthest block to the end.
   std::uint32_t from = furthest->element_index;
   std::size_t budget = tokenizer_.Consumed() + kReconstructedElementsAllowance;
-  if (!common_ancestor->on_rightmost_path || moved->parent != common_ancestor ||
-      common_ancestor->last_child != moved || from == 0 || from >= all.size() || all[from] != furthest ||
-      reindex_work_ + (all.size() - from) > budget) {
+  if (!common_ancestor->on_rightmost_path || moved->parent != common_ancestor || common_ancestor->last_child != moved ||
+      from == 0 || from >= all.size() || all[from] != furthest || reindex_work_ + (all.size() - from) > budget) {
     indexed_in_order_ = false;
     return;
   }
@@ -476,7 +537,8 @@ void TreeBuilder::CountInArk(std::size_t index, int delta) {
     ark.counted = true;
     std::size_t first = index;
     while (first > 0 && formatting_[first - 1]) --first;
-    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i) ark.counts.Add(ArkKey(formatting_[i]), 1);
+    for (std::size_t i = first; i < formatting_.size() && formatting_[i]; ++i)
+      ark.counts.Add(ArkKey(formatting_[i]), 1);
   }
 }
 
@@ -507,8 +569,7 @@ void TreeBuilder::PushFormatting(Node* element) {
     int equal = 0, earliest = -1;
     for (int i = int(formatting_.size()) - 1; i >= 0 && formatting_[i]; --i) {
       const Node* e = formatting_[i];
-      if (e->tag == element->tag && e->ns == element->ns && e->name == element->name &&
-          SameAttributes(e, element)) {
+      if (e->tag == element->tag && e->ns == element->ns && e->name == element->name && SameAttributes(e, element)) {
         ++equal;
         earliest = i;
       }
@@ -542,8 +603,7 @@ void TreeBuilder::ReconstructActiveFormattingElements() {
   }
   // Each clone spends one unit of a budget that grows with the input read; entries the budget no
   // longer covers leave the list, so they are neither re-created nor walked over again.
-  std::size_t budget = tokenizer_.Consumed() / kInputBytesPerReconstructedElement +
-                       kReconstructedElementsAllowance;
+  std::size_t budget = tokenizer_.Consumed() / kInputBytesPerReconstructedElement + kReconstructedElementsAllowance;
   for (; i < formatting_.size(); ++i) {
     if (reconstructed_ >= budget) {
       while (formatting_.size() > i) EraseFormatting(formatting_.size() - 1);

@@ -15,9 +15,27 @@
 namespace core::html {
 
 enum class InsertionMode : std::uint8_t {
-  kInitial, kBeforeHtml, kBeforeHead, kInHead, kInHeadNoscript, kAfterHead, kInBody, kText,
-  kInTable, kInTableText, kInCaption, kInColumnGroup, kInTableBody, kInRow, kInCell, kInTemplate,
-  kAfterBody, kInFrameset, kAfterFrameset, kAfterAfterBody, kAfterAfterFrameset,
+  kInitial,
+  kBeforeHtml,
+  kBeforeHead,
+  kInHead,
+  kInHeadNoscript,
+  kAfterHead,
+  kInBody,
+  kText,
+  kInTable,
+  kInTableText,
+  kInCaption,
+  kInColumnGroup,
+  kInTableBody,
+  kInRow,
+  kInCell,
+  kInTemplate,
+  kAfterBody,
+  kInFrameset,
+  kAfterFrameset,
+  kAfterAfterBody,
+  kAfterAfterFrameset,
 };
 
 class TreeBuilder {
@@ -171,8 +189,7 @@ class TreeBuilder {
   // The topmost HTML element on the stack that an end tag of this tag (and name, for unknown
   // tags) closes; -1 when none is open.
   int TopmostOpen(Tag tag, std::string_view name) const;
-  static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts,
-                                 std::string_view name);
+  static std::uint32_t OpenCount(const std::unordered_map<std::string, std::uint32_t>& counts, std::string_view name);
   void Push(Node* element);
   void Pop();
   void RemoveFromStack(Node* element);

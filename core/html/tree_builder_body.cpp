@@ -17,14 +17,11 @@ bool IsHeading(Tag tag) { return tag >= Tag::kH1 && tag <= Tag::kH6; }
 
 void TreeBuilder::InBody(Token& t) {
   switch (t.type) {
-    case TokenType::kCharacters:
-      return InBodyCharacters(t.characters);
-    case TokenType::kComment: case TokenType::kDoctype:
-      return InsertCommentOrIgnoreDoctype(t);
-    case TokenType::kStartTag:
-      return InBodyStartTag(t);
-    case TokenType::kEndTag:
-      return InBodyEndTag(t);
+    case TokenType::kCharacters: return InBodyCharacters(t.characters);
+    case TokenType::kComment:
+    case TokenType::kDoctype: return InsertCommentOrIgnoreDoctype(t);
+    case TokenType::kStartTag: return InBodyStartTag(t);
+    case TokenType::kEndTag: return InBodyEndTag(t);
     case TokenType::kEndOfFile:
       if (!template_modes_.empty()) return InTemplate(t);
       return StopParsing();
@@ -90,78 +87,118 @@ Token TreeBuilder::SyntheticTag(TokenType type, Tag tag) {
 
 void TreeBuilder::InBodyStartTag(Token& t) {
   switch (t.tag) {
-    case Tag::kHtml:
-      return InBodyStartHtml(t);
-    case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
-    case Tag::kNoframes: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate: case Tag::kTitle:
-      return InHead(t);
-    case Tag::kBody:
-      return InBodyStartBody(t);
-    case Tag::kFrameset:
-      return InBodyStartFrameset(t);
-    case Tag::kAddress: case Tag::kArticle: case Tag::kAside: case Tag::kBlockquote:
-    case Tag::kCenter: case Tag::kDetails: case Tag::kDialog: case Tag::kDir: case Tag::kDiv:
-    case Tag::kDl: case Tag::kFieldset: case Tag::kFigcaption: case Tag::kFigure:
-    case Tag::kFooter: case Tag::kHeader: case Tag::kHgroup: case Tag::kMain: case Tag::kMenu:
-    case Tag::kNav: case Tag::kOl: case Tag::kP: case Tag::kSearch: case Tag::kSection:
-    case Tag::kSummary: case Tag::kUl:
-      return InBodyStartBlock(t);
-    case Tag::kH1: case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5: case Tag::kH6:
-      return InBodyStartHeading(t);
-    case Tag::kPre: case Tag::kListing:
-      return InBodyStartPre(t);
-    case Tag::kForm:
-      return InBodyStartForm(t);
-    case Tag::kLi: case Tag::kDd: case Tag::kDt:
-      return InBodyStartListItem(t);
-    case Tag::kPlaintext:
-      return InBodyStartPlaintext(t);
-    case Tag::kButton:
-      return InBodyStartButton(t);
-    case Tag::kA:
-      return InBodyStartAnchor(t);
-    case Tag::kB: case Tag::kBig: case Tag::kCode: case Tag::kEm: case Tag::kFont: case Tag::kI:
-    case Tag::kS: case Tag::kSmall: case Tag::kStrike: case Tag::kStrong: case Tag::kTt: case Tag::kU:
-      return InBodyStartFormattingElement(t);
-    case Tag::kNobr:
-      return InBodyStartNobr(t);
-    case Tag::kApplet: case Tag::kMarquee: case Tag::kObject:
-      return InBodyStartMarkedElement(t);
-    case Tag::kTable:
-      return InBodyStartTable(t);
-    case Tag::kArea: case Tag::kBr: case Tag::kEmbed: case Tag::kImg: case Tag::kKeygen:
-    case Tag::kWbr:
-      return InBodyStartVoidElement(t);
-    case Tag::kInput:
-      return InBodyStartInput(t);
-    case Tag::kParam: case Tag::kSource: case Tag::kTrack:
-      InsertVoidElement(t);
-      return;
-    case Tag::kHr:
-      return InBodyStartHr(t);
+    case Tag::kHtml: return InBodyStartHtml(t);
+    case Tag::kBase:
+    case Tag::kBasefont:
+    case Tag::kBgsound:
+    case Tag::kLink:
+    case Tag::kMeta:
+    case Tag::kNoframes:
+    case Tag::kScript:
+    case Tag::kStyle:
+    case Tag::kTemplate:
+    case Tag::kTitle: return InHead(t);
+    case Tag::kBody: return InBodyStartBody(t);
+    case Tag::kFrameset: return InBodyStartFrameset(t);
+    case Tag::kAddress:
+    case Tag::kArticle:
+    case Tag::kAside:
+    case Tag::kBlockquote:
+    case Tag::kCenter:
+    case Tag::kDetails:
+    case Tag::kDialog:
+    case Tag::kDir:
+    case Tag::kDiv:
+    case Tag::kDl:
+    case Tag::kFieldset:
+    case Tag::kFigcaption:
+    case Tag::kFigure:
+    case Tag::kFooter:
+    case Tag::kHeader:
+    case Tag::kHgroup:
+    case Tag::kMain:
+    case Tag::kMenu:
+    case Tag::kNav:
+    case Tag::kOl:
+    case Tag::kP:
+    case Tag::kSearch:
+    case Tag::kSection:
+    case Tag::kSummary:
+    case Tag::kUl: return InBodyStartBlock(t);
+    case Tag::kH1:
+    case Tag::kH2:
+    case Tag::kH3:
+    case Tag::kH4:
+    case Tag::kH5:
+    case Tag::kH6: return InBodyStartHeading(t);
+    case Tag::kPre:
+    case Tag::kListing: return InBodyStartPre(t);
+    case Tag::kForm: return InBodyStartForm(t);
+    case Tag::kLi:
+    case Tag::kDd:
+    case Tag::kDt: return InBodyStartListItem(t);
+    case Tag::kPlaintext: return InBodyStartPlaintext(t);
+    case Tag::kButton: return InBodyStartButton(t);
+    case Tag::kA: return InBodyStartAnchor(t);
+    case Tag::kB:
+    case Tag::kBig:
+    case Tag::kCode:
+    case Tag::kEm:
+    case Tag::kFont:
+    case Tag::kI:
+    case Tag::kS:
+    case Tag::kSmall:
+    case Tag::kStrike:
+    case Tag::kStrong:
+    case Tag::kTt:
+    case Tag::kU: return InBodyStartFormattingElement(t);
+    case Tag::kNobr: return InBodyStartNobr(t);
+    case Tag::kApplet:
+    case Tag::kMarquee:
+    case Tag::kObject: return InBodyStartMarkedElement(t);
+    case Tag::kTable: return InBodyStartTable(t);
+    case Tag::kArea:
+    case Tag::kBr:
+    case Tag::kEmbed:
+    case Tag::kImg:
+    case Tag::kKeygen:
+    case Tag::kWbr: return InBodyStartVoidElement(t);
+    case Tag::kInput: return InBodyStartInput(t);
+    case Tag::kParam:
+    case Tag::kSource:
+    case Tag::kTrack: InsertVoidElement(t); return;
+    case Tag::kHr: return InBodyStartHr(t);
     case Tag::kImage:
       // "Don't ask."
       t.tag = Tag::kImg;
       t.name = "img";
       return InBodyStartTag(t);
-    case Tag::kTextarea:
-      return InBodyStartTextarea(t);
-    case Tag::kXmp: case Tag::kIframe: case Tag::kNoembed: case Tag::kNoscript:
-      return InBodyStartRawText(t);
-    case Tag::kSelect:
-      return InBodyStartSelect(t);
-    case Tag::kOption: case Tag::kOptgroup:
-      return InBodyStartOption(t);
-    case Tag::kRb: case Tag::kRtc: case Tag::kRp: case Tag::kRt:
-      return InBodyStartRubyText(t);
-    case Tag::kMath: case Tag::kSvg:
-      return InBodyStartForeignElement(t);
-    case Tag::kCaption: case Tag::kCol: case Tag::kColgroup: case Tag::kFrame: case Tag::kHead:
-    case Tag::kTbody: case Tag::kTd: case Tag::kTfoot: case Tag::kTh: case Tag::kThead:
-    case Tag::kTr:
-      return;  // table parts and frames out of place
-    default:
-      return InBodyStartOrdinaryElement(t);
+    case Tag::kTextarea: return InBodyStartTextarea(t);
+    case Tag::kXmp:
+    case Tag::kIframe:
+    case Tag::kNoembed:
+    case Tag::kNoscript: return InBodyStartRawText(t);
+    case Tag::kSelect: return InBodyStartSelect(t);
+    case Tag::kOption:
+    case Tag::kOptgroup: return InBodyStartOption(t);
+    case Tag::kRb:
+    case Tag::kRtc:
+    case Tag::kRp:
+    case Tag::kRt: return InBodyStartRubyText(t);
+    case Tag::kMath:
+    case Tag::kSvg: return InBodyStartForeignElement(t);
+    case Tag::kCaption:
+    case Tag::kCol:
+    case Tag::kColgroup:
+    case Tag::kFrame:
+    case Tag::kHead:
+    case Tag::kTbody:
+    case Tag::kTd:
+    case Tag::kTfoot:
+    case Tag::kTh:
+    case Tag::kThead:
+    case Tag::kTr: return;  // table parts and frames out of place
+    default: return InBodyStartOrdinaryElement(t);
   }
 }
 
@@ -260,8 +297,7 @@ void TreeBuilder::InBodyStartListItem(const Token& t) {
       PopUntilTagPopped(closing);
       break;
     }
-    if (IsSpecialElement(node) && !node->Is(Tag::kAddress) && !node->Is(Tag::kDiv) &&
-        !node->Is(Tag::kP)) {
+    if (IsSpecialElement(node) && !node->Is(Tag::kAddress) && !node->Is(Tag::kDiv) && !node->Is(Tag::kP)) {
       break;
     }
   }
@@ -301,9 +337,7 @@ void TreeBuilder::InBodyStartAnchor(const Token& t) {
   InBodyStartFormattingElement(t);
 }
 
-void TreeBuilder::InBodyStartFormattingElement(const Token& t) {
-  PushFormatting(ReconstructAndInsert(t));
-}
+void TreeBuilder::InBodyStartFormattingElement(const Token& t) { PushFormatting(ReconstructAndInsert(t)); }
 
 // <nobr> inside an open <nobr> first closes it, as its end tag would.
 void TreeBuilder::InBodyStartNobr(const Token& t) {
@@ -373,14 +407,11 @@ void TreeBuilder::InBodyStartRawText(Token& t) {
       ReconstructActiveFormattingElements();
       frameset_ok_ = false;
       break;
-    case Tag::kIframe:
-      frameset_ok_ = false;
-      break;
+    case Tag::kIframe: frameset_ok_ = false; break;
     case Tag::kNoscript:
       if (!options_.scripting) return InBodyStartOrdinaryElement(t);
       break;
-    default:
-      break;
+    default: break;
   }
   ParseGenericText(t, TokenizerState::kRawtext);
 }
@@ -432,8 +463,7 @@ void TreeBuilder::CloseMarkedElement(Tag tag) {
 
 void TreeBuilder::InBodyEndTag(Token& t) {
   switch (t.tag) {
-    case Tag::kTemplate:
-      return InHead(t);
+    case Tag::kTemplate: return InHead(t);
     case Tag::kBody:
       if (HasInScope(Tag::kBody)) mode_ = InsertionMode::kAfterBody;
       return;
@@ -442,12 +472,33 @@ void TreeBuilder::InBodyEndTag(Token& t) {
       mode_ = InsertionMode::kAfterBody;
       ProcessInMode(mode_, t);
       return;
-    case Tag::kAddress: case Tag::kArticle: case Tag::kAside: case Tag::kBlockquote:
-    case Tag::kButton: case Tag::kCenter: case Tag::kDetails: case Tag::kDialog: case Tag::kDir:
-    case Tag::kDiv: case Tag::kDl: case Tag::kFieldset: case Tag::kFigcaption: case Tag::kFigure:
-    case Tag::kFooter: case Tag::kHeader: case Tag::kHgroup: case Tag::kListing: case Tag::kMain:
-    case Tag::kMenu: case Tag::kNav: case Tag::kOl: case Tag::kPre: case Tag::kSearch:
-    case Tag::kSection: case Tag::kSummary: case Tag::kUl:
+    case Tag::kAddress:
+    case Tag::kArticle:
+    case Tag::kAside:
+    case Tag::kBlockquote:
+    case Tag::kButton:
+    case Tag::kCenter:
+    case Tag::kDetails:
+    case Tag::kDialog:
+    case Tag::kDir:
+    case Tag::kDiv:
+    case Tag::kDl:
+    case Tag::kFieldset:
+    case Tag::kFigcaption:
+    case Tag::kFigure:
+    case Tag::kFooter:
+    case Tag::kHeader:
+    case Tag::kHgroup:
+    case Tag::kListing:
+    case Tag::kMain:
+    case Tag::kMenu:
+    case Tag::kNav:
+    case Tag::kOl:
+    case Tag::kPre:
+    case Tag::kSearch:
+    case Tag::kSection:
+    case Tag::kSummary:
+    case Tag::kUl:
       if (!HasInScope(t.tag)) return;
       GenerateImpliedEndTags();
       PopUntilTagPopped(t.tag);
@@ -477,28 +528,45 @@ void TreeBuilder::InBodyEndTag(Token& t) {
       GenerateImpliedEndTags(Tag::kLi);
       PopUntilTagPopped(Tag::kLi);
       return;
-    case Tag::kDd: case Tag::kDt:
+    case Tag::kDd:
+    case Tag::kDt:
       if (!HasInScope(t.tag)) return;
       GenerateImpliedEndTags(t.tag);
       PopUntilTagPopped(t.tag);
       return;
-    case Tag::kH1: case Tag::kH2: case Tag::kH3: case Tag::kH4: case Tag::kH5: case Tag::kH6:
+    case Tag::kH1:
+    case Tag::kH2:
+    case Tag::kH3:
+    case Tag::kH4:
+    case Tag::kH5:
+    case Tag::kH6:
       if (!HasHeadingInScope()) return;
       GenerateImpliedEndTags();
       PopUntilPopped([](const Node* n) { return n->ns == Namespace::kHtml && IsHeading(n->tag); });
       return;
-    case Tag::kA: case Tag::kB: case Tag::kBig: case Tag::kCode: case Tag::kEm: case Tag::kFont:
-    case Tag::kI: case Tag::kNobr: case Tag::kS: case Tag::kSmall: case Tag::kStrike:
-    case Tag::kStrong: case Tag::kTt: case Tag::kU:
+    case Tag::kA:
+    case Tag::kB:
+    case Tag::kBig:
+    case Tag::kCode:
+    case Tag::kEm:
+    case Tag::kFont:
+    case Tag::kI:
+    case Tag::kNobr:
+    case Tag::kS:
+    case Tag::kSmall:
+    case Tag::kStrike:
+    case Tag::kStrong:
+    case Tag::kTt:
+    case Tag::kU:
       if (!AdoptionAgency(t)) AnyOtherEndTagInBody(t);
       return;
-    case Tag::kApplet: case Tag::kMarquee: case Tag::kObject:
+    case Tag::kApplet:
+    case Tag::kMarquee:
+    case Tag::kObject:
       if (HasInScope(t.tag)) CloseMarkedElement(t.tag);
       return;
-    case Tag::kBr:
-      return InBodyStartVoidElement(SyntheticTag(TokenType::kStartTag, Tag::kBr));  // as <br>
-    default:
-      return AnyOtherEndTagInBody(t);
+    case Tag::kBr: return InBodyStartVoidElement(SyntheticTag(TokenType::kStartTag, Tag::kBr));  // as <br>
+    default: return AnyOtherEndTagInBody(t);
   }
 }
 

@@ -15,49 +15,103 @@ struct NamePair {
 };
 
 constexpr NamePair kSvgTagNames[] = {
-    {"altglyph", "altGlyph"}, {"altglyphdef", "altGlyphDef"}, {"altglyphitem", "altGlyphItem"},
-    {"animatecolor", "animateColor"}, {"animatemotion", "animateMotion"},
-    {"animatetransform", "animateTransform"}, {"clippath", "clipPath"}, {"feblend", "feBlend"},
-    {"fecolormatrix", "feColorMatrix"}, {"fecomponenttransfer", "feComponentTransfer"},
-    {"fecomposite", "feComposite"}, {"feconvolvematrix", "feConvolveMatrix"},
-    {"fediffuselighting", "feDiffuseLighting"}, {"fedisplacementmap", "feDisplacementMap"},
-    {"fedistantlight", "feDistantLight"}, {"fedropshadow", "feDropShadow"}, {"feflood", "feFlood"},
-    {"fefunca", "feFuncA"}, {"fefuncb", "feFuncB"}, {"fefuncg", "feFuncG"}, {"fefuncr", "feFuncR"},
-    {"fegaussianblur", "feGaussianBlur"}, {"feimage", "feImage"}, {"femerge", "feMerge"},
-    {"femergenode", "feMergeNode"}, {"femorphology", "feMorphology"}, {"feoffset", "feOffset"},
-    {"fepointlight", "fePointLight"}, {"fespecularlighting", "feSpecularLighting"},
-    {"fespotlight", "feSpotLight"}, {"fetile", "feTile"}, {"feturbulence", "feTurbulence"},
-    {"foreignobject", "foreignObject"}, {"glyphref", "glyphRef"},
-    {"lineargradient", "linearGradient"}, {"radialgradient", "radialGradient"},
+    {"altglyph", "altGlyph"},
+    {"altglyphdef", "altGlyphDef"},
+    {"altglyphitem", "altGlyphItem"},
+    {"animatecolor", "animateColor"},
+    {"animatemotion", "animateMotion"},
+    {"animatetransform", "animateTransform"},
+    {"clippath", "clipPath"},
+    {"feblend", "feBlend"},
+    {"fecolormatrix", "feColorMatrix"},
+    {"fecomponenttransfer", "feComponentTransfer"},
+    {"fecomposite", "feComposite"},
+    {"feconvolvematrix", "feConvolveMatrix"},
+    {"fediffuselighting", "feDiffuseLighting"},
+    {"fedisplacementmap", "feDisplacementMap"},
+    {"fedistantlight", "feDistantLight"},
+    {"fedropshadow", "feDropShadow"},
+    {"feflood", "feFlood"},
+    {"fefunca", "feFuncA"},
+    {"fefuncb", "feFuncB"},
+    {"fefuncg", "feFuncG"},
+    {"fefuncr", "feFuncR"},
+    {"fegaussianblur", "feGaussianBlur"},
+    {"feimage", "feImage"},
+    {"femerge", "feMerge"},
+    {"femergenode", "feMergeNode"},
+    {"femorphology", "feMorphology"},
+    {"feoffset", "feOffset"},
+    {"fepointlight", "fePointLight"},
+    {"fespecularlighting", "feSpecularLighting"},
+    {"fespotlight", "feSpotLight"},
+    {"fetile", "feTile"},
+    {"feturbulence", "feTurbulence"},
+    {"foreignobject", "foreignObject"},
+    {"glyphref", "glyphRef"},
+    {"lineargradient", "linearGradient"},
+    {"radialgradient", "radialGradient"},
     {"textpath", "textPath"},
 };
 
 constexpr NamePair kSvgAttributeNames[] = {
-    {"attributename", "attributeName"}, {"attributetype", "attributeType"},
-    {"basefrequency", "baseFrequency"}, {"baseprofile", "baseProfile"}, {"calcmode", "calcMode"},
-    {"clippathunits", "clipPathUnits"}, {"diffuseconstant", "diffuseConstant"},
-    {"edgemode", "edgeMode"}, {"filterunits", "filterUnits"}, {"glyphref", "glyphRef"},
-    {"gradienttransform", "gradientTransform"}, {"gradientunits", "gradientUnits"},
-    {"kernelmatrix", "kernelMatrix"}, {"kernelunitlength", "kernelUnitLength"},
-    {"keypoints", "keyPoints"}, {"keysplines", "keySplines"}, {"keytimes", "keyTimes"},
-    {"lengthadjust", "lengthAdjust"}, {"limitingconeangle", "limitingConeAngle"},
-    {"markerheight", "markerHeight"}, {"markerunits", "markerUnits"},
-    {"markerwidth", "markerWidth"}, {"maskcontentunits", "maskContentUnits"},
-    {"maskunits", "maskUnits"}, {"numoctaves", "numOctaves"}, {"pathlength", "pathLength"},
-    {"patterncontentunits", "patternContentUnits"}, {"patterntransform", "patternTransform"},
-    {"patternunits", "patternUnits"}, {"pointsatx", "pointsAtX"}, {"pointsaty", "pointsAtY"},
-    {"pointsatz", "pointsAtZ"}, {"preservealpha", "preserveAlpha"},
-    {"preserveaspectratio", "preserveAspectRatio"}, {"primitiveunits", "primitiveUnits"},
-    {"refx", "refX"}, {"refy", "refY"}, {"repeatcount", "repeatCount"},
-    {"repeatdur", "repeatDur"}, {"requiredextensions", "requiredExtensions"},
-    {"requiredfeatures", "requiredFeatures"}, {"specularconstant", "specularConstant"},
-    {"specularexponent", "specularExponent"}, {"spreadmethod", "spreadMethod"},
-    {"startoffset", "startOffset"}, {"stddeviation", "stdDeviation"},
-    {"stitchtiles", "stitchTiles"}, {"surfacescale", "surfaceScale"},
-    {"systemlanguage", "systemLanguage"}, {"tablevalues", "tableValues"},
-    {"targetx", "targetX"}, {"targety", "targetY"}, {"textlength", "textLength"},
-    {"viewbox", "viewBox"}, {"viewtarget", "viewTarget"},
-    {"xchannelselector", "xChannelSelector"}, {"ychannelselector", "yChannelSelector"},
+    {"attributename", "attributeName"},
+    {"attributetype", "attributeType"},
+    {"basefrequency", "baseFrequency"},
+    {"baseprofile", "baseProfile"},
+    {"calcmode", "calcMode"},
+    {"clippathunits", "clipPathUnits"},
+    {"diffuseconstant", "diffuseConstant"},
+    {"edgemode", "edgeMode"},
+    {"filterunits", "filterUnits"},
+    {"glyphref", "glyphRef"},
+    {"gradienttransform", "gradientTransform"},
+    {"gradientunits", "gradientUnits"},
+    {"kernelmatrix", "kernelMatrix"},
+    {"kernelunitlength", "kernelUnitLength"},
+    {"keypoints", "keyPoints"},
+    {"keysplines", "keySplines"},
+    {"keytimes", "keyTimes"},
+    {"lengthadjust", "lengthAdjust"},
+    {"limitingconeangle", "limitingConeAngle"},
+    {"markerheight", "markerHeight"},
+    {"markerunits", "markerUnits"},
+    {"markerwidth", "markerWidth"},
+    {"maskcontentunits", "maskContentUnits"},
+    {"maskunits", "maskUnits"},
+    {"numoctaves", "numOctaves"},
+    {"pathlength", "pathLength"},
+    {"patterncontentunits", "patternContentUnits"},
+    {"patterntransform", "patternTransform"},
+    {"patternunits", "patternUnits"},
+    {"pointsatx", "pointsAtX"},
+    {"pointsaty", "pointsAtY"},
+    {"pointsatz", "pointsAtZ"},
+    {"preservealpha", "preserveAlpha"},
+    {"preserveaspectratio", "preserveAspectRatio"},
+    {"primitiveunits", "primitiveUnits"},
+    {"refx", "refX"},
+    {"refy", "refY"},
+    {"repeatcount", "repeatCount"},
+    {"repeatdur", "repeatDur"},
+    {"requiredextensions", "requiredExtensions"},
+    {"requiredfeatures", "requiredFeatures"},
+    {"specularconstant", "specularConstant"},
+    {"specularexponent", "specularExponent"},
+    {"spreadmethod", "spreadMethod"},
+    {"startoffset", "startOffset"},
+    {"stddeviation", "stdDeviation"},
+    {"stitchtiles", "stitchTiles"},
+    {"surfacescale", "surfaceScale"},
+    {"systemlanguage", "systemLanguage"},
+    {"tablevalues", "tableValues"},
+    {"targetx", "targetX"},
+    {"targety", "targetY"},
+    {"textlength", "textLength"},
+    {"viewbox", "viewBox"},
+    {"viewtarget", "viewTarget"},
+    {"xchannelselector", "xChannelSelector"},
+    {"ychannelselector", "yChannelSelector"},
     {"zoomandpan", "zoomAndPan"},
 };
 
@@ -94,9 +148,8 @@ void TreeBuilder::AdjustForeignAttributes(Node* element) {
   for (std::uint32_t i = 0; i < element->attribute_count; ++i) {
     Attribute& a = attributes[i];
     std::string_view n = a.name;
-    if (n == "xlink:actuate" || n == "xlink:arcrole" || n == "xlink:href" || n == "xlink:role" ||
-        n == "xlink:show" || n == "xlink:title" || n == "xlink:type" || n == "xml:lang" ||
-        n == "xml:space" || n == "xmlns:xlink") {
+    if (n == "xlink:actuate" || n == "xlink:arcrole" || n == "xlink:href" || n == "xlink:role" || n == "xlink:show" ||
+        n == "xlink:title" || n == "xlink:type" || n == "xml:lang" || n == "xml:space" || n == "xmlns:xlink") {
       std::size_t colon = n.find(':');
       a.prefix = n.substr(0, colon);
       a.name = n.substr(colon + 1);
@@ -111,30 +164,63 @@ namespace {
 bool BreaksOutOfForeignContent(const Token& t) {
   if (t.type == TokenType::kEndTag) return t.tag == Tag::kBr || t.tag == Tag::kP;
   switch (t.tag) {
-    case Tag::kB: case Tag::kBig: case Tag::kBlockquote: case Tag::kBody: case Tag::kBr:
-    case Tag::kCenter: case Tag::kCode: case Tag::kDd: case Tag::kDiv: case Tag::kDl:
-    case Tag::kDt: case Tag::kEm: case Tag::kEmbed: case Tag::kH1: case Tag::kH2: case Tag::kH3:
-    case Tag::kH4: case Tag::kH5: case Tag::kH6: case Tag::kHead: case Tag::kHr: case Tag::kI:
-    case Tag::kImg: case Tag::kLi: case Tag::kListing: case Tag::kMenu: case Tag::kMeta:
-    case Tag::kNobr: case Tag::kOl: case Tag::kP: case Tag::kPre: case Tag::kRuby: case Tag::kS:
-    case Tag::kSmall: case Tag::kSpan: case Tag::kStrong: case Tag::kStrike: case Tag::kSub:
-    case Tag::kSup: case Tag::kTable: case Tag::kTt: case Tag::kU: case Tag::kUl: case Tag::kVar:
-      return true;
+    case Tag::kB:
+    case Tag::kBig:
+    case Tag::kBlockquote:
+    case Tag::kBody:
+    case Tag::kBr:
+    case Tag::kCenter:
+    case Tag::kCode:
+    case Tag::kDd:
+    case Tag::kDiv:
+    case Tag::kDl:
+    case Tag::kDt:
+    case Tag::kEm:
+    case Tag::kEmbed:
+    case Tag::kH1:
+    case Tag::kH2:
+    case Tag::kH3:
+    case Tag::kH4:
+    case Tag::kH5:
+    case Tag::kH6:
+    case Tag::kHead:
+    case Tag::kHr:
+    case Tag::kI:
+    case Tag::kImg:
+    case Tag::kLi:
+    case Tag::kListing:
+    case Tag::kMenu:
+    case Tag::kMeta:
+    case Tag::kNobr:
+    case Tag::kOl:
+    case Tag::kP:
+    case Tag::kPre:
+    case Tag::kRuby:
+    case Tag::kS:
+    case Tag::kSmall:
+    case Tag::kSpan:
+    case Tag::kStrong:
+    case Tag::kStrike:
+    case Tag::kSub:
+    case Tag::kSup:
+    case Tag::kTable:
+    case Tag::kTt:
+    case Tag::kU:
+    case Tag::kUl:
+    case Tag::kVar: return true;
     case Tag::kFont:
       for (const TokenAttribute& a : t.attributes) {
         if (a.name == "color" || a.name == "face" || a.name == "size") return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool IsHtmlOrIntegrationPoint(const Node* n) {
   if (n->ns == Namespace::kHtml) return true;
   if (n->ns == Namespace::kMathMl) {
-    if (n->tag == Tag::kMi || n->tag == Tag::kMo || n->tag == Tag::kMn || n->tag == Tag::kMs ||
-        n->tag == Tag::kMtext) {
+    if (n->tag == Tag::kMi || n->tag == Tag::kMo || n->tag == Tag::kMn || n->tag == Tag::kMs || n->tag == Tag::kMtext) {
       return true;
     }
     if (n->tag == Tag::kAnnotationXml) {
@@ -173,8 +259,8 @@ void TreeBuilder::ForeignContent(Token& t) {
       InsertCharacters(text);
       return;
     }
-    case TokenType::kComment: case TokenType::kDoctype:
-      return InsertCommentOrIgnoreDoctype(t);
+    case TokenType::kComment:
+    case TokenType::kDoctype: return InsertCommentOrIgnoreDoctype(t);
     case TokenType::kStartTag:
     case TokenType::kEndTag:
       if (BreaksOutOfForeignContent(t)) {
@@ -189,8 +275,7 @@ void TreeBuilder::ForeignContent(Token& t) {
         return;
       }
       break;
-    case TokenType::kEndOfFile:
-      return;
+    case TokenType::kEndOfFile: return;
   }
   // Any other end tag: close the matching foreign element, or hand over to the HTML rules. With no
   // open foreign element of that name the walk would end at an HTML element: skip it.

@@ -33,36 +33,60 @@ std::string OnlySpace(std::string_view text) {
 }
 
 constexpr std::string_view kQuirkyPublicPrefixes[] = {
-    "+//silmaril//dtd html pro v0r11 19970101//", "-//as//dtd html 3.0 aswedit + extensions//",
-    "-//advasoft ltd//dtd html 3.0 aswedit + extensions//", "-//ietf//dtd html 2.0 level 1//",
-    "-//ietf//dtd html 2.0 level 2//", "-//ietf//dtd html 2.0 strict level 1//",
-    "-//ietf//dtd html 2.0 strict level 2//", "-//ietf//dtd html 2.0 strict//",
-    "-//ietf//dtd html 2.0//", "-//ietf//dtd html 2.1e//", "-//ietf//dtd html 3.0//",
-    "-//ietf//dtd html 3.2 final//", "-//ietf//dtd html 3.2//", "-//ietf//dtd html 3//",
-    "-//ietf//dtd html level 0//", "-//ietf//dtd html level 1//", "-//ietf//dtd html level 2//",
-    "-//ietf//dtd html level 3//", "-//ietf//dtd html strict level 0//",
-    "-//ietf//dtd html strict level 1//", "-//ietf//dtd html strict level 2//",
-    "-//ietf//dtd html strict level 3//", "-//ietf//dtd html strict//", "-//ietf//dtd html//",
+    "+//silmaril//dtd html pro v0r11 19970101//",
+    "-//as//dtd html 3.0 aswedit + extensions//",
+    "-//advasoft ltd//dtd html 3.0 aswedit + extensions//",
+    "-//ietf//dtd html 2.0 level 1//",
+    "-//ietf//dtd html 2.0 level 2//",
+    "-//ietf//dtd html 2.0 strict level 1//",
+    "-//ietf//dtd html 2.0 strict level 2//",
+    "-//ietf//dtd html 2.0 strict//",
+    "-//ietf//dtd html 2.0//",
+    "-//ietf//dtd html 2.1e//",
+    "-//ietf//dtd html 3.0//",
+    "-//ietf//dtd html 3.2 final//",
+    "-//ietf//dtd html 3.2//",
+    "-//ietf//dtd html 3//",
+    "-//ietf//dtd html level 0//",
+    "-//ietf//dtd html level 1//",
+    "-//ietf//dtd html level 2//",
+    "-//ietf//dtd html level 3//",
+    "-//ietf//dtd html strict level 0//",
+    "-//ietf//dtd html strict level 1//",
+    "-//ietf//dtd html strict level 2//",
+    "-//ietf//dtd html strict level 3//",
+    "-//ietf//dtd html strict//",
+    "-//ietf//dtd html//",
     "-//metrius//dtd metrius presentational//",
     "-//microsoft//dtd internet explorer 2.0 html strict//",
     "-//microsoft//dtd internet explorer 2.0 html//",
     "-//microsoft//dtd internet explorer 2.0 tables//",
     "-//microsoft//dtd internet explorer 3.0 html strict//",
     "-//microsoft//dtd internet explorer 3.0 html//",
-    "-//microsoft//dtd internet explorer 3.0 tables//", "-//netscape comm. corp.//dtd html//",
-    "-//netscape comm. corp.//dtd strict html//", "-//o'reilly and associates//dtd html 2.0//",
+    "-//microsoft//dtd internet explorer 3.0 tables//",
+    "-//netscape comm. corp.//dtd html//",
+    "-//netscape comm. corp.//dtd strict html//",
+    "-//o'reilly and associates//dtd html 2.0//",
     "-//o'reilly and associates//dtd html extended 1.0//",
     "-//o'reilly and associates//dtd html extended relaxed 1.0//",
     "-//sq//dtd html 2.0 hotmetal + extensions//",
     "-//softquad software//dtd hotmetal pro 6.0::19990601::extensions to html 4.0//",
     "-//softquad//dtd hotmetal pro 4.0::19971010::extensions to html 4.0//",
-    "-//spyglass//dtd html 2.0 extended//", "-//sun microsystems corp.//dtd hotjava html//",
-    "-//sun microsystems corp.//dtd hotjava strict html//", "-//w3c//dtd html 3 1995-03-24//",
-    "-//w3c//dtd html 3.2 draft//", "-//w3c//dtd html 3.2 final//", "-//w3c//dtd html 3.2//",
-    "-//w3c//dtd html 3.2s draft//", "-//w3c//dtd html 4.0 frameset//",
-    "-//w3c//dtd html 4.0 transitional//", "-//w3c//dtd html experimental 19960712//",
-    "-//w3c//dtd html experimental 970421//", "-//w3c//dtd w3 html//",
-    "-//w3o//dtd w3 html 3.0//", "-//webtechs//dtd mozilla html 2.0//",
+    "-//spyglass//dtd html 2.0 extended//",
+    "-//sun microsystems corp.//dtd hotjava html//",
+    "-//sun microsystems corp.//dtd hotjava strict html//",
+    "-//w3c//dtd html 3 1995-03-24//",
+    "-//w3c//dtd html 3.2 draft//",
+    "-//w3c//dtd html 3.2 final//",
+    "-//w3c//dtd html 3.2//",
+    "-//w3c//dtd html 3.2s draft//",
+    "-//w3c//dtd html 4.0 frameset//",
+    "-//w3c//dtd html 4.0 transitional//",
+    "-//w3c//dtd html experimental 19960712//",
+    "-//w3c//dtd html experimental 970421//",
+    "-//w3c//dtd w3 html//",
+    "-//w3o//dtd w3 html 3.0//",
+    "-//webtechs//dtd mozilla html 2.0//",
     "-//webtechs//dtd mozilla html//",
 };
 
@@ -70,8 +94,8 @@ bool DoctypeMeansQuirks(const Token& t) {
   if (t.force_quirks || t.name != "html") return true;
   std::string public_id = AsciiLower(t.public_id);
   std::string system_id = AsciiLower(t.system_id);
-  if (public_id == "-//w3o//dtd w3 html strict 3.0//en//" ||
-      public_id == "-/w3c/dtd html 4.0 transitional/en" || public_id == "html") {
+  if (public_id == "-//w3o//dtd w3 html strict 3.0//en//" || public_id == "-/w3c/dtd html 4.0 transitional/en" ||
+      public_id == "html") {
     return true;
   }
   if (system_id == "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd") return true;
@@ -118,17 +142,14 @@ bool TreeBuilder::DropLeadingSpace(Token& t) {
 
 bool TreeBuilder::HandledLikeInHead(Token& t, bool insert_space) {
   switch (t.type) {
-    case TokenType::kCharacters:
-      return insert_space ? InsertLeadingSpace(t) : DropLeadingSpace(t);
-    case TokenType::kComment: case TokenType::kDoctype:
-      InsertCommentOrIgnoreDoctype(t);
-      return true;
+    case TokenType::kCharacters: return insert_space ? InsertLeadingSpace(t) : DropLeadingSpace(t);
+    case TokenType::kComment:
+    case TokenType::kDoctype: InsertCommentOrIgnoreDoctype(t); return true;
     case TokenType::kStartTag:
       if (t.tag != Tag::kHtml) return false;
       InBody(t);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -144,9 +165,7 @@ void TreeBuilder::Initial(Token& t) {
     case TokenType::kCharacters:
       if (DropLeadingSpace(t)) return;
       break;
-    case TokenType::kComment:
-      InsertComment(t, document_.root_);
-      return;
+    case TokenType::kComment: InsertComment(t, document_.root_); return;
     case TokenType::kDoctype: {
       Node* doctype = arena_.NewNode();
       doctype->type = NodeType::kDoctype;
@@ -164,8 +183,7 @@ void TreeBuilder::Initial(Token& t) {
       mode_ = InsertionMode::kBeforeHtml;
       return;
     }
-    default:
-      break;
+    default: break;
   }
   document_.quirks_ = true;
   Reprocess(InsertionMode::kBeforeHtml, t);
@@ -179,11 +197,8 @@ void TreeBuilder::BeforeHtml(Token& t) {
     mode_ = InsertionMode::kBeforeHead;
   };
   switch (t.type) {
-    case TokenType::kDoctype:
-      return;
-    case TokenType::kComment:
-      InsertComment(t, document_.root_);
-      return;
+    case TokenType::kDoctype: return;
+    case TokenType::kComment: InsertComment(t, document_.root_); return;
     case TokenType::kCharacters:
       if (DropLeadingSpace(t)) return;
       break;
@@ -193,8 +208,7 @@ void TreeBuilder::BeforeHtml(Token& t) {
     case TokenType::kEndTag:
       if (!IsOneOf(t.tag, Tag::kHead, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
       break;
-    case TokenType::kEndOfFile:
-      break;
+    case TokenType::kEndOfFile: break;
   }
   insert_html(SyntheticTag(TokenType::kStartTag, Tag::kHtml));
   ProcessInMode(mode_, t);
@@ -219,11 +233,12 @@ void TreeBuilder::InHead(Token& t) {
   switch (t.type) {
     case TokenType::kStartTag:
       switch (t.tag) {
-        case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
-          InsertVoidElement(t);
-          return;
-        case Tag::kTitle:
-          return ParseGenericText(t, TokenizerState::kRcdata);
+        case Tag::kBase:
+        case Tag::kBasefont:
+        case Tag::kBgsound:
+        case Tag::kLink:
+        case Tag::kMeta: InsertVoidElement(t); return;
+        case Tag::kTitle: return ParseGenericText(t, TokenizerState::kRcdata);
         case Tag::kNoscript:
           if (!options_.scripting) {
             InsertHtmlElement(t);
@@ -231,10 +246,9 @@ void TreeBuilder::InHead(Token& t) {
             return;
           }
           return ParseGenericText(t, TokenizerState::kRawtext);
-        case Tag::kNoframes: case Tag::kStyle:
-          return ParseGenericText(t, TokenizerState::kRawtext);
-        case Tag::kScript:
-          return ParseGenericText(t, TokenizerState::kScriptData);
+        case Tag::kNoframes:
+        case Tag::kStyle: return ParseGenericText(t, TokenizerState::kRawtext);
+        case Tag::kScript: return ParseGenericText(t, TokenizerState::kScriptData);
         case Tag::kTemplate:
           InsertHtmlElement(t);
           InsertMarker();
@@ -242,10 +256,8 @@ void TreeBuilder::InHead(Token& t) {
           mode_ = InsertionMode::kInTemplate;
           template_modes_.push_back(InsertionMode::kInTemplate);
           return;
-        case Tag::kHead:
-          return;
-        default:
-          break;
+        case Tag::kHead: return;
+        default: break;
       }
       break;
     case TokenType::kEndTag:
@@ -262,8 +274,7 @@ void TreeBuilder::InHead(Token& t) {
       }
       if (!IsOneOf(t.tag, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
       break;
-    default:
-      break;
+    default: break;
   }
   Pop();  // the head
   Reprocess(InsertionMode::kAfterHead, t);
@@ -272,8 +283,7 @@ void TreeBuilder::InHead(Token& t) {
 void TreeBuilder::InHeadNoscript(Token& t) {
   if (HandledLikeInHead(t, true)) return;
   if (t.type == TokenType::kStartTag) {
-    if (IsOneOf(t.tag, Tag::kBasefont, Tag::kBgsound, Tag::kLink, Tag::kMeta, Tag::kNoframes,
-                Tag::kStyle)) {
+    if (IsOneOf(t.tag, Tag::kBasefont, Tag::kBgsound, Tag::kLink, Tag::kMeta, Tag::kNoframes, Tag::kStyle)) {
       return InHead(t);
     }
     if (IsOneOf(t.tag, Tag::kHead, Tag::kNoscript)) return;
@@ -303,26 +313,30 @@ void TreeBuilder::AfterHead(Token& t) {
           InsertHtmlElement(t);
           mode_ = InsertionMode::kInFrameset;
           return;
-        case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
-        case Tag::kNoframes: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate:
+        case Tag::kBase:
+        case Tag::kBasefont:
+        case Tag::kBgsound:
+        case Tag::kLink:
+        case Tag::kMeta:
+        case Tag::kNoframes:
+        case Tag::kScript:
+        case Tag::kStyle:
+        case Tag::kTemplate:
         case Tag::kTitle:
           // Late head content still goes into the head.
           Push(head_);
           InHead(t);
           RemoveFromStack(head_);
           return;
-        case Tag::kHead:
-          return;
-        default:
-          break;
+        case Tag::kHead: return;
+        default: break;
       }
       break;
     case TokenType::kEndTag:
       if (t.tag == Tag::kTemplate) return InHead(t);
       if (!IsOneOf(t.tag, Tag::kBody, Tag::kHtml, Tag::kBr)) return;
       break;
-    default:
-      break;
+    default: break;
   }
   InsertHtmlElementNamed(Tag::kBody);
   Reprocess(InsertionMode::kInBody, t);
@@ -330,9 +344,7 @@ void TreeBuilder::AfterHead(Token& t) {
 
 void TreeBuilder::Text(Token& t) {
   switch (t.type) {
-    case TokenType::kCharacters:
-      InsertCharacters(t.characters);
-      return;
+    case TokenType::kCharacters: InsertCharacters(t.characters); return;
     case TokenType::kEndOfFile:
       Pop();
       Reprocess(original_mode_, t);
@@ -341,37 +353,38 @@ void TreeBuilder::Text(Token& t) {
       Pop();
       mode_ = original_mode_;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
 void TreeBuilder::InTemplate(Token& t) {
   switch (t.type) {
-    case TokenType::kCharacters: case TokenType::kComment: case TokenType::kDoctype:
-      return InBody(t);
+    case TokenType::kCharacters:
+    case TokenType::kComment:
+    case TokenType::kDoctype: return InBody(t);
     case TokenType::kStartTag: {
       InsertionMode next;
       switch (t.tag) {
-        case Tag::kBase: case Tag::kBasefont: case Tag::kBgsound: case Tag::kLink: case Tag::kMeta:
-        case Tag::kNoframes: case Tag::kScript: case Tag::kStyle: case Tag::kTemplate:
-        case Tag::kTitle:
-          return InHead(t);
-        case Tag::kCaption: case Tag::kColgroup: case Tag::kTbody: case Tag::kTfoot: case Tag::kThead:
-          next = InsertionMode::kInTable;
-          break;
-        case Tag::kCol:
-          next = InsertionMode::kInColumnGroup;
-          break;
-        case Tag::kTr:
-          next = InsertionMode::kInTableBody;
-          break;
-        case Tag::kTd: case Tag::kTh:
-          next = InsertionMode::kInRow;
-          break;
-        default:
-          next = InsertionMode::kInBody;
-          break;
+        case Tag::kBase:
+        case Tag::kBasefont:
+        case Tag::kBgsound:
+        case Tag::kLink:
+        case Tag::kMeta:
+        case Tag::kNoframes:
+        case Tag::kScript:
+        case Tag::kStyle:
+        case Tag::kTemplate:
+        case Tag::kTitle: return InHead(t);
+        case Tag::kCaption:
+        case Tag::kColgroup:
+        case Tag::kTbody:
+        case Tag::kTfoot:
+        case Tag::kThead: next = InsertionMode::kInTable; break;
+        case Tag::kCol: next = InsertionMode::kInColumnGroup; break;
+        case Tag::kTr: next = InsertionMode::kInTableBody; break;
+        case Tag::kTd:
+        case Tag::kTh: next = InsertionMode::kInRow; break;
+        default: next = InsertionMode::kInBody; break;
       }
       if (!template_modes_.empty()) template_modes_.pop_back();
       template_modes_.push_back(next);
@@ -394,11 +407,8 @@ void TreeBuilder::AfterBody(Token& t) {
     case TokenType::kCharacters:
       if (InsertLeadingSpaceInBody(t)) return;
       break;
-    case TokenType::kComment:
-      InsertComment(t, open_elements_.empty() ? document_.root_ : open_elements_[0]);
-      return;
-    case TokenType::kDoctype:
-      return;
+    case TokenType::kComment: InsertComment(t, open_elements_.empty() ? document_.root_ : open_elements_[0]); return;
+    case TokenType::kDoctype: return;
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       break;
@@ -408,8 +418,7 @@ void TreeBuilder::AfterBody(Token& t) {
         return;
       }
       break;
-    case TokenType::kEndOfFile:
-      return StopParsing();
+    case TokenType::kEndOfFile: return StopParsing();
   }
   Reprocess(InsertionMode::kInBody, t);
 }
@@ -422,11 +431,9 @@ void TreeBuilder::AfterFrameset(Token& t) { InOrAfterFrameset(t, true); }
 // frameset has ended, only its </html> is left to come.
 void TreeBuilder::InOrAfterFrameset(Token& t, bool after) {
   switch (t.type) {
-    case TokenType::kCharacters:
-      InsertCharacters(OnlySpace(t.characters));
-      return;
-    case TokenType::kComment: case TokenType::kDoctype:
-      return InsertCommentOrIgnoreDoctype(t);
+    case TokenType::kCharacters: InsertCharacters(OnlySpace(t.characters)); return;
+    case TokenType::kComment:
+    case TokenType::kDoctype: return InsertCommentOrIgnoreDoctype(t);
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       if (t.tag == Tag::kNoframes) return InHead(t);
@@ -445,48 +452,36 @@ void TreeBuilder::InOrAfterFrameset(Token& t, bool after) {
         if (!CurrentIs(Tag::kFrameset)) mode_ = InsertionMode::kAfterFrameset;
       }
       return;
-    case TokenType::kEndOfFile:
-      return StopParsing();
+    case TokenType::kEndOfFile: return StopParsing();
   }
 }
 
 void TreeBuilder::AfterAfterBody(Token& t) {
   switch (t.type) {
-    case TokenType::kComment:
-      InsertComment(t, document_.root_);
-      return;
-    case TokenType::kDoctype:
-      return;
+    case TokenType::kComment: InsertComment(t, document_.root_); return;
+    case TokenType::kDoctype: return;
     case TokenType::kCharacters:
       if (InsertLeadingSpaceInBody(t)) return;
       break;
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       break;
-    case TokenType::kEndOfFile:
-      return StopParsing();
-    default:
-      break;
+    case TokenType::kEndOfFile: return StopParsing();
+    default: break;
   }
   Reprocess(InsertionMode::kInBody, t);
 }
 
 void TreeBuilder::AfterAfterFrameset(Token& t) {
   switch (t.type) {
-    case TokenType::kComment:
-      InsertComment(t, document_.root_);
-      return;
-    case TokenType::kCharacters:
-      InBodyCharacters(OnlySpace(t.characters));
-      return;
+    case TokenType::kComment: InsertComment(t, document_.root_); return;
+    case TokenType::kCharacters: InBodyCharacters(OnlySpace(t.characters)); return;
     case TokenType::kStartTag:
       if (t.tag == Tag::kHtml) return InBody(t);
       if (t.tag == Tag::kNoframes) return InHead(t);
       return;
-    case TokenType::kEndOfFile:
-      return StopParsing();
-    default:
-      return;
+    case TokenType::kEndOfFile: return StopParsing();
+    default: return;
   }
 }
 

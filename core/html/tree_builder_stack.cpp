@@ -218,12 +218,17 @@ void TreeBuilder::GenerateImpliedEndTags(Tag except) {
   while (Node* n = CurrentNode()) {
     if (n->ns != Namespace::kHtml || n->tag == except) return;
     switch (n->tag) {
-      case Tag::kDd: case Tag::kDt: case Tag::kLi: case Tag::kOptgroup: case Tag::kOption:
-      case Tag::kP: case Tag::kRb: case Tag::kRp: case Tag::kRt: case Tag::kRtc:
-        Pop();
-        break;
-      default:
-        return;
+      case Tag::kDd:
+      case Tag::kDt:
+      case Tag::kLi:
+      case Tag::kOptgroup:
+      case Tag::kOption:
+      case Tag::kP:
+      case Tag::kRb:
+      case Tag::kRp:
+      case Tag::kRt:
+      case Tag::kRtc: Pop(); break;
+      default: return;
     }
   }
 }
@@ -232,14 +237,25 @@ void TreeBuilder::GenerateAllImpliedEndTagsThoroughly() {
   while (Node* n = CurrentNode()) {
     if (n->ns != Namespace::kHtml) return;
     switch (n->tag) {
-      case Tag::kCaption: case Tag::kColgroup: case Tag::kDd: case Tag::kDt: case Tag::kLi:
-      case Tag::kOptgroup: case Tag::kOption: case Tag::kP: case Tag::kRb: case Tag::kRp:
-      case Tag::kRt: case Tag::kRtc: case Tag::kTbody: case Tag::kTd: case Tag::kTfoot:
-      case Tag::kTh: case Tag::kThead: case Tag::kTr:
-        Pop();
-        break;
-      default:
-        return;
+      case Tag::kCaption:
+      case Tag::kColgroup:
+      case Tag::kDd:
+      case Tag::kDt:
+      case Tag::kLi:
+      case Tag::kOptgroup:
+      case Tag::kOption:
+      case Tag::kP:
+      case Tag::kRb:
+      case Tag::kRp:
+      case Tag::kRt:
+      case Tag::kRtc:
+      case Tag::kTbody:
+      case Tag::kTd:
+      case Tag::kTfoot:
+      case Tag::kTh:
+      case Tag::kThead:
+      case Tag::kTr: Pop(); break;
+      default: return;
     }
   }
 }
@@ -269,14 +285,17 @@ void TreeBuilder::ResetInsertionMode() {
       continue;
     }
     switch (n->tag) {
-      case Tag::kTd: case Tag::kTh:
+      case Tag::kTd:
+      case Tag::kTh:
         if (!last) {
           mode_ = InsertionMode::kInCell;
           return;
         }
         break;
       case Tag::kTr: mode_ = InsertionMode::kInRow; return;
-      case Tag::kTbody: case Tag::kThead: case Tag::kTfoot: mode_ = InsertionMode::kInTableBody; return;
+      case Tag::kTbody:
+      case Tag::kThead:
+      case Tag::kTfoot: mode_ = InsertionMode::kInTableBody; return;
       case Tag::kCaption: mode_ = InsertionMode::kInCaption; return;
       case Tag::kColgroup: mode_ = InsertionMode::kInColumnGroup; return;
       case Tag::kTable: mode_ = InsertionMode::kInTable; return;

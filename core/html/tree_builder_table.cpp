@@ -14,16 +14,12 @@ bool IsOneOf(T value, Ts... candidates) {
 
 void TreeBuilder::InTable(Token& t) {
   switch (t.type) {
-    case TokenType::kCharacters:
-      return InTableCharacters(t);
-    case TokenType::kComment: case TokenType::kDoctype:
-      return InsertCommentOrIgnoreDoctype(t);
-    case TokenType::kStartTag:
-      return InTableStartTag(t);
-    case TokenType::kEndTag:
-      return InTableEndTag(t);
-    case TokenType::kEndOfFile:
-      return InBody(t);
+    case TokenType::kCharacters: return InTableCharacters(t);
+    case TokenType::kComment:
+    case TokenType::kDoctype: return InsertCommentOrIgnoreDoctype(t);
+    case TokenType::kStartTag: return InTableStartTag(t);
+    case TokenType::kEndTag: return InTableEndTag(t);
+    case TokenType::kEndOfFile: return InBody(t);
   }
 }
 
@@ -35,42 +31,43 @@ void TreeBuilder::InTableStartTag(Token& t) {
       InsertHtmlElement(t);
       mode_ = InsertionMode::kInCaption;
       return;
-    case Tag::kColgroup:
-      return OpenTablePart(t, {Tag::kTable}, Tag::kUnknown, InsertionMode::kInColumnGroup);
-    case Tag::kCol:
-      return OpenTablePart(t, {Tag::kTable}, Tag::kColgroup, InsertionMode::kInColumnGroup);
-    case Tag::kTbody: case Tag::kTfoot: case Tag::kThead:
-      return OpenTablePart(t, {Tag::kTable}, Tag::kUnknown, InsertionMode::kInTableBody);
-    case Tag::kTd: case Tag::kTh: case Tag::kTr:
-      return OpenTablePart(t, {Tag::kTable}, Tag::kTbody, InsertionMode::kInTableBody);
+    case Tag::kColgroup: return OpenTablePart(t, {Tag::kTable}, Tag::kUnknown, InsertionMode::kInColumnGroup);
+    case Tag::kCol: return OpenTablePart(t, {Tag::kTable}, Tag::kColgroup, InsertionMode::kInColumnGroup);
+    case Tag::kTbody:
+    case Tag::kTfoot:
+    case Tag::kThead: return OpenTablePart(t, {Tag::kTable}, Tag::kUnknown, InsertionMode::kInTableBody);
+    case Tag::kTd:
+    case Tag::kTh:
+    case Tag::kTr: return OpenTablePart(t, {Tag::kTable}, Tag::kTbody, InsertionMode::kInTableBody);
     case Tag::kTable:
       // A table start tag inside a table ends the open one and starts another.
       if (CloseTable()) ProcessInMode(mode_, t);
       return;
-    case Tag::kStyle: case Tag::kScript: case Tag::kTemplate:
-      return InHead(t);
-    case Tag::kInput:
-      return InTableStartInput(t);
-    case Tag::kForm:
-      return InTableStartForm(t);
-    default:
-      return InTableAnythingElse(t);
+    case Tag::kStyle:
+    case Tag::kScript:
+    case Tag::kTemplate: return InHead(t);
+    case Tag::kInput: return InTableStartInput(t);
+    case Tag::kForm: return InTableStartForm(t);
+    default: return InTableAnythingElse(t);
   }
 }
 
 void TreeBuilder::InTableEndTag(Token& t) {
   switch (t.tag) {
-    case Tag::kTable:
-      CloseTable();
-      return;
-    case Tag::kBody: case Tag::kCaption: case Tag::kCol: case Tag::kColgroup: case Tag::kHtml:
-    case Tag::kTbody: case Tag::kTd: case Tag::kTfoot: case Tag::kTh: case Tag::kThead:
-    case Tag::kTr:
-      return;
-    case Tag::kTemplate:
-      return InHead(t);
-    default:
-      return InTableAnythingElse(t);
+    case Tag::kTable: CloseTable(); return;
+    case Tag::kBody:
+    case Tag::kCaption:
+    case Tag::kCol:
+    case Tag::kColgroup:
+    case Tag::kHtml:
+    case Tag::kTbody:
+    case Tag::kTd:
+    case Tag::kTfoot:
+    case Tag::kTh:
+    case Tag::kThead:
+    case Tag::kTr: return;
+    case Tag::kTemplate: return InHead(t);
+    default: return InTableAnythingElse(t);
   }
 }
 
@@ -79,8 +76,7 @@ void TreeBuilder::InTableEndTag(Token& t) {
 void TreeBuilder::InTableCharacters(Token& t) {
   Node* current = CurrentNode();
   if (current->ns == Namespace::kHtml &&
-      IsOneOf(current->tag, Tag::kTable, Tag::kTbody, Tag::kTemplate, Tag::kTfoot, Tag::kThead,
-              Tag::kTr)) {
+      IsOneOf(current->tag, Tag::kTable, Tag::kTbody, Tag::kTemplate, Tag::kTfoot, Tag::kThead, Tag::kTr)) {
     pending_table_text_.clear();
     pending_table_text_has_non_space_ = false;
     original_mode_ = mode_;
@@ -113,8 +109,7 @@ void TreeBuilder::InTableAnythingElse(Token& t) {
   foster_parenting_ = false;
 }
 
-void TreeBuilder::OpenTablePart(Token& t, std::initializer_list<Tag> context, Tag implied,
-                                InsertionMode mode) {
+void TreeBuilder::OpenTablePart(Token& t, std::initializer_list<Tag> context, Tag implied, InsertionMode mode) {
   ClearStackBackTo(context);
   if (implied == Tag::kUnknown) {
     InsertHtmlElement(t);
@@ -174,9 +169,8 @@ void TreeBuilder::InTableText(Token& t) {
 
 void TreeBuilder::InCaption(Token& t) {
   bool end_caption = t.type == TokenType::kEndTag && t.tag == Tag::kCaption;
-  bool closes = (t.type == TokenType::kStartTag &&
-                 IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTd,
-                         Tag::kTfoot, Tag::kTh, Tag::kThead, Tag::kTr)) ||
+  bool closes = (t.type == TokenType::kStartTag && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody,
+                                                           Tag::kTd, Tag::kTfoot, Tag::kTh, Tag::kThead, Tag::kTr)) ||
                 (t.type == TokenType::kEndTag && t.tag == Tag::kTable);
   if (end_caption || closes) {
     if (!HasInScope(Tag::kCaption, Scope::kTable)) return;
@@ -185,9 +179,8 @@ void TreeBuilder::InCaption(Token& t) {
     if (closes) ProcessInMode(mode_, t);
     return;
   }
-  if (t.type == TokenType::kEndTag &&
-      IsOneOf(t.tag, Tag::kBody, Tag::kCol, Tag::kColgroup, Tag::kHtml, Tag::kTbody, Tag::kTd,
-              Tag::kTfoot, Tag::kTh, Tag::kThead, Tag::kTr)) {
+  if (t.type == TokenType::kEndTag && IsOneOf(t.tag, Tag::kBody, Tag::kCol, Tag::kColgroup, Tag::kHtml, Tag::kTbody,
+                                              Tag::kTd, Tag::kTfoot, Tag::kTh, Tag::kThead, Tag::kTr)) {
     return;
   }
   InBody(t);
@@ -213,10 +206,8 @@ void TreeBuilder::InColumnGroup(Token& t) {
       if (t.tag == Tag::kCol) return;
       if (t.tag == Tag::kTemplate) return InHead(t);
       break;
-    case TokenType::kEndOfFile:
-      return InBody(t);
-    default:
-      break;
+    case TokenType::kEndOfFile: return InBody(t);
+    default: break;
   }
   if (!CurrentIs(Tag::kColgroup)) return;
   Pop();
@@ -237,14 +228,13 @@ void TreeBuilder::InTableBody(Token& t) {
     if (HasInScope(t.tag, Scope::kTable)) CloseRowGroup();
     return;
   }
-  if ((start && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTfoot,
-                        Tag::kThead)) ||
+  if ((start && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTfoot, Tag::kThead)) ||
       (end && t.tag == Tag::kTable)) {
     if (CloseRowGroup()) ProcessInMode(mode_, t);
     return;
   }
-  if (end && IsOneOf(t.tag, Tag::kBody, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kHtml,
-                     Tag::kTd, Tag::kTh, Tag::kTr)) {
+  if (end &&
+      IsOneOf(t.tag, Tag::kBody, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kHtml, Tag::kTd, Tag::kTh, Tag::kTr)) {
     return;
   }
   InTable(t);
@@ -262,8 +252,8 @@ void TreeBuilder::InRow(Token& t) {
     CloseRow();
     return;
   }
-  if ((start && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody,
-                        Tag::kTfoot, Tag::kThead, Tag::kTr)) ||
+  if ((start &&
+       IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTfoot, Tag::kThead, Tag::kTr)) ||
       (end && t.tag == Tag::kTable)) {
     if (CloseRow()) ProcessInMode(mode_, t);
     return;
@@ -272,8 +262,7 @@ void TreeBuilder::InRow(Token& t) {
     if (HasInScope(t.tag, Scope::kTable) && CloseRow()) ProcessInMode(mode_, t);
     return;
   }
-  if (end && IsOneOf(t.tag, Tag::kBody, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kHtml,
-                     Tag::kTd, Tag::kTh)) {
+  if (end && IsOneOf(t.tag, Tag::kBody, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kHtml, Tag::kTd, Tag::kTh)) {
     return;
   }
   InTable(t);
@@ -295,8 +284,8 @@ void TreeBuilder::InCell(Token& t) {
     mode_ = InsertionMode::kInRow;
     return;
   }
-  if (start && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTd,
-                       Tag::kTfoot, Tag::kTh, Tag::kThead, Tag::kTr)) {
+  if (start && IsOneOf(t.tag, Tag::kCaption, Tag::kCol, Tag::kColgroup, Tag::kTbody, Tag::kTd, Tag::kTfoot, Tag::kTh,
+                       Tag::kThead, Tag::kTr)) {
     if (!HasInScope(Tag::kTd, Scope::kTable) && !HasInScope(Tag::kTh, Scope::kTable)) return;
     CloseCell();
     return ProcessInMode(mode_, t);

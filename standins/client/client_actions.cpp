@@ -129,7 +129,8 @@ ClickTarget TargetAt(WindowKind kind, POINT point) {
       }
       break;
     case WindowKind::Download:
-      if (RectHolds(kDownloadSubmit, point)) return {"submit", [](ClientState& state, WindowKind) { SubmitLink(state); }};
+      if (RectHolds(kDownloadSubmit, point))
+        return {"submit", [](ClientState& state, WindowKind) { SubmitLink(state); }};
       if (RectHolds(kDownloadCancel, point))
         return {"cancel", [](ClientState& state, WindowKind kind) { CloseClientWindow(state, kind, "cancel"); }};
       break;
@@ -184,8 +185,11 @@ void NoteCapture(ClientState& state, WindowKind kind) {
 
 bool NoticeStripVisible(const ClientState& state, ImageUse use) {
   int captures = 0;
-  if (state.btNotice == BtNotice::Quota) captures = state.script.quotaMarkCaptures;
-  else if (state.btNotice == BtNotice::UnknownError) captures = state.script.errorMarkCaptures;
-  else return false;
+  if (state.btNotice == BtNotice::Quota)
+    captures = state.script.quotaMarkCaptures;
+  else if (state.btNotice == BtNotice::UnknownError)
+    captures = state.script.errorMarkCaptures;
+  else
+    return false;
   return use == ImageUse::Screen || captures == 0 || state.btCapturesSinceNotice < captures;
 }

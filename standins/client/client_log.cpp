@@ -48,9 +48,12 @@ void EventLog::Write(std::string_view window, std::string_view event, std::strin
 std::string JournalLine(std::string_view link) {
   std::string line;
   for (char c : link) {
-    if (c == '\r') line += "\\r";
-    else if (c == '\n') line += "\\n";
-    else line += c;
+    if (c == '\r')
+      line += "\\r";
+    else if (c == '\n')
+      line += "\\n";
+    else
+      line += c;
   }
   line += '\n';
   return line;

@@ -37,7 +37,8 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (1 << 24)) return false;
   bytes.resize(size_t(size.QuadPart));
   DWORD read = 0;
-  return bytes.empty() || (ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size());
+  return bytes.empty() ||
+         (ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size());
 }
 
 std::wstring ProgramFolder() {

@@ -208,5 +208,6 @@ void PaintClientWindow(HDC dc, const ClientState& state, WindowKind kind, ImageU
 UniqueFont MakeTextFont(int pixelHeight, int weight) {
   // No smoothing: blended edge pixels could otherwise take any colour, marks' included.
   return UniqueFont(CreateFontW(-pixelHeight, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Microsoft YaHei"));
+                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                L"Microsoft YaHei"));
 }

@@ -28,15 +28,15 @@ struct StripShape {
 struct Script {
   StartMode start = StartMode::Normal;
   DpiMode dpi = DpiMode::Unaware;
-  std::string journalPath;  // empty: journal.txt beside the program
-  std::string eventsPath;   // empty: events.txt beside the program
-  std::optional<int> quota;  // tasks that may be added before the quota notice shows
-  std::vector<std::string> invalid;       // links containing one of these are rejected
-  std::vector<std::string> saved;         // ... are already saved
-  std::vector<std::string> unknownError;  // ... end with an unknown error
-  std::vector<std::string> btNever;       // ... never get their BT window after the submit
+  std::string journalPath;                 // empty: journal.txt beside the program
+  std::string eventsPath;                  // empty: events.txt beside the program
+  std::optional<int> quota;                // tasks that may be added before the quota notice shows
+  std::vector<std::string> invalid;        // links containing one of these are rejected
+  std::vector<std::string> saved;          // ... are already saved
+  std::vector<std::string> unknownError;   // ... end with an unknown error
+  std::vector<std::string> btNever;        // ... never get their BT window after the submit
   std::vector<std::string> taskListNever;  // ... are added, but the task list never opens
-  std::vector<std::string> stall;         // ... hold the send that writes them into the link box
+  std::vector<std::string> stall;          // ... hold the send that writes them into the link box
   OpenDelay downloadDelay{false, 150};
   OpenDelay btDelay{false, 150};
   OpenDelay taskListDelay{false, 150};

@@ -77,8 +77,8 @@ void OnDestroy(HWND window, ClientState& state, WindowKind kind) {
   state.Window(kind) = nullptr;
   state.buttonDown[int(kind)] = false;
   if (kind == WindowKind::Download) state.linkEdit = nullptr;
-  bool lastTopWindow = kind == WindowKind::Main ||
-                       (kind == WindowKind::Login && state.Window(WindowKind::Main) == nullptr);
+  bool lastTopWindow =
+      kind == WindowKind::Main || (kind == WindowKind::Login && state.Window(WindowKind::Main) == nullptr);
   if (lastTopWindow) {
     state.events.Write("client", "exit");
     PostQuitMessage(0);
@@ -153,9 +153,9 @@ bool RegisterClass(HINSTANCE instance, const wchar_t* name) {
 
 void CreateLinkEdit(ClientState& state, HWND download) {
   const RECT& box = kDownloadEdit;
-  state.linkEdit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, box.left,
-                                   box.top, box.right - box.left, box.bottom - box.top, download, nullptr,
-                                   state.instance, nullptr);
+  state.linkEdit =
+      CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, box.left, box.top,
+                      box.right - box.left, box.bottom - box.top, download, nullptr, state.instance, nullptr);
   SendMessageW(state.linkEdit, WM_SETFONT, WPARAM(state.font.Get()), FALSE);
 }
 

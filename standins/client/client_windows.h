@@ -23,4 +23,3 @@ std::string_view NameOf(WindowKind kind);
 
 // Posted by a second start of the program to the running one's main (or login) window.
 UINT ShowRequestMessage();
-

@@ -19,8 +19,8 @@ struct ProbeRectangle {
 
 // wParam holds x0, x1, y0, y1 as 16-bit fields from the low end.
 inline WPARAM PackProbeRectangle(const ProbeRectangle& probe) {
-  return WPARAM(uint64_t(uint16_t(probe.x0)) | uint64_t(uint16_t(probe.x1)) << 16 |
-                uint64_t(uint16_t(probe.y0)) << 32 | uint64_t(uint16_t(probe.y1)) << 48);
+  return WPARAM(uint64_t(uint16_t(probe.x0)) | uint64_t(uint16_t(probe.x1)) << 16 | uint64_t(uint16_t(probe.y0)) << 32 |
+                uint64_t(uint16_t(probe.y1)) << 48);
 }
 
 inline ProbeRectangle UnpackProbeRectangle(WPARAM packed) {

@@ -46,4 +46,3 @@ int CountColour(const WindowImage& image, int x0, int x1, int y0, int y1, COLORR
   }
   return count;
 }
-

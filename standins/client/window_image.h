@@ -23,4 +23,3 @@ bool CaptureFromScreen(HWND window, WindowImage& image);
 
 // Pixels equal to `colour` in x0..x1, y0..y1, both ends included (probe rectangles are given so).
 int CountColour(const WindowImage& image, int x0, int x1, int y0, int y1, COLORREF colour);
-

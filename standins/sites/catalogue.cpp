@@ -132,9 +132,10 @@ AddResult AddTorrent(sqlite3* db, const CatalogueEntry& entry, std::string_view 
   if (sqlite3_step(exists.get()) == SQLITE_ROW) return AddResult::Duplicate;
 
   const std::string paths = PathsOf(entry.files);
-  Statement insert = Prepare(db,
-                             "INSERT INTO torrents(info_hash, name, total_length, files, search_text, added, heat, torrent)"
-                             " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+  Statement insert =
+      Prepare(db,
+              "INSERT INTO torrents(info_hash, name, total_length, files, search_text, added, heat, torrent)"
+              " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
   Statement index = Prepare(db, "INSERT INTO torrent_text(rowid, name, paths) VALUES(?, ?, ?)");
   if (!insert || !index) {
     error = sqlite3_errmsg(db);
@@ -172,9 +173,8 @@ CataloguePage SearchCatalogue(sqlite3* db, std::string_view keyword, int64_t off
   BindQuery(count.get(), query);
   if (sqlite3_step(count.get()) == SQLITE_ROW) page.total = sqlite3_column_int64(count.get(), 0);
 
-  Statement select = Prepare(db,
-                             "SELECT info_hash, name, total_length, files, added, heat FROM torrents WHERE 1" +
-                                 query.where + " ORDER BY added, info_hash LIMIT ? OFFSET ?");
+  Statement select = Prepare(db, "SELECT info_hash, name, total_length, files, added, heat FROM torrents WHERE 1" +
+                                     query.where + " ORDER BY added, info_hash LIMIT ? OFFSET ?");
   if (!select) return page;
   const int next = BindQuery(select.get(), query);
   sqlite3_bind_int64(select.get(), next, limit);

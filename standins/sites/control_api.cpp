@@ -64,7 +64,8 @@ void HandleControl(SiteContext& context, const httplib::Request& request, httpli
   }
   if (command == "file") {
     const std::string name = request.get_param_value("name");
-    if (name.empty() || name.find('/') != std::string::npos) return Answer(response, 400, "file needs name= without '/'\n");
+    if (name.empty() || name.find('/') != std::string::npos)
+      return Answer(response, 400, "file needs name= without '/'\n");
     std::lock_guard lock(state.mutex);
     state.files[name] = request.body;
     return Answer(response, 200, "stored /files/" + name + " (" + std::to_string(request.body.size()) + " bytes)\n");

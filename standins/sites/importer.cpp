@@ -41,9 +41,12 @@ std::vector<std::string> ExpandPaths(const std::vector<std::string>& paths, std:
 }
 
 void Tally(ImportReport& report, AddResult result) {
-  if (result == AddResult::Added) ++report.added;
-  else if (result == AddResult::Duplicate) ++report.duplicates;
-  else ++report.refused;
+  if (result == AddResult::Added)
+    ++report.added;
+  else if (result == AddResult::Duplicate)
+    ++report.duplicates;
+  else
+    ++report.refused;
 }
 
 }  // namespace
@@ -89,7 +92,8 @@ ImportReport ImportTorrentFiles(sqlite3* db, const std::vector<std::string>& pat
     }
     const AddResult result = AddTorrent(db, entry, bytes, error);
     if (result == AddResult::Failed) log << "refused " << path << ": " << error << "\n";
-    if (result == AddResult::Duplicate) log << "skipped " << path << ": info hash " << entry.info_hash << " already present\n";
+    if (result == AddResult::Duplicate)
+      log << "skipped " << path << ": info hash " << entry.info_hash << " already present\n";
     Tally(report, result);
   }
   ExecuteSql(db, "COMMIT", error);
@@ -113,11 +117,12 @@ struct Sequence {
   }
 };
 
-const char* const kEnglishWords[] = {"Ocean", "Mountain", "River", "Shadow", "Winter", "Summer", "Dragon", "Garden",
-                                     "Silent", "Golden", "Iron",   "Crystal", "Desert", "Forest", "Storm", "Harbor"};
-const char* const kChineseWords[] = {"流浪地球", "长城", "西游记", "红楼梦", "大话西游", "山海经", "功夫", "水浒传",
-                                     "三国演义", "白蛇传", "天龙八部", "笑傲江湖"};
-const char* const kReleaseTags[] = {"1080p.BluRay.x264", "720p.WEB-DL.AAC", "2160p.HDR.x265", "DVDRip.XviD", "HDTV.x264"};
+const char* const kEnglishWords[] = {"Ocean",  "Mountain", "River", "Shadow",  "Winter", "Summer", "Dragon", "Garden",
+                                     "Silent", "Golden",   "Iron",  "Crystal", "Desert", "Forest", "Storm",  "Harbor"};
+const char* const kChineseWords[] = {"流浪地球", "长城",   "西游记",   "红楼梦", "大话西游", "山海经",
+                                     "功夫",     "水浒传", "三国演义", "白蛇传", "天龙八部", "笑傲江湖"};
+const char* const kReleaseTags[] = {"1080p.BluRay.x264", "720p.WEB-DL.AAC", "2160p.HDR.x265", "DVDRip.XviD",
+                                    "HDTV.x264"};
 const char* const kExtensions[] = {".mkv", ".mp4", ".avi"};
 
 std::string BencodeString(std::string_view text) { return std::to_string(text.size()) + ":" + std::string(text); }

@@ -19,8 +19,8 @@ void NotFound(httplib::Response& response) {
 }
 
 std::string HtmlPage(const std::string& title, const std::string& body) {
-  return "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + title + "</title></head>\n<body>\n" +
-         body + "\n</body></html>\n";
+  return "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + title +
+         "</title></head>\n<body>\n" + body + "\n</body></html>\n";
 }
 
 // Serves a text file of the "/mirtel/" folder in the file's mode (MakerKnobs).
@@ -39,10 +39,12 @@ void ServeText(SiteContext& context, const httplib::Request& request, httplib::R
   if (mode == "trickle") {
     // Every byte comes within a second of the one before, so no per-read time-out ever fires.
     auto body = std::make_shared<std::string>(text);
-    response.set_content_provider(body->size(), "text/plain", [&context, body](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset > 0 && !WaitUnlessReleased(context.state, std::chrono::seconds(1))) return false;
-      return sink.write(body->data() + offset, 1);
-    });
+    response.set_content_provider(body->size(), "text/plain",
+                                  [&context, body](size_t offset, size_t, httplib::DataSink& sink) {
+                                    if (offset > 0 && !WaitUnlessReleased(context.state, std::chrono::seconds(1)))
+                                      return false;
+                                    return sink.write(body->data() + offset, 1);
+                                  });
     return;
   }
   if (mode == "slow") WaitUnlessReleased(context.state, std::chrono::milliseconds(slow_ms));
@@ -51,8 +53,7 @@ void ServeText(SiteContext& context, const httplib::Request& request, httplib::R
 
 void ServeStatisticsPage(httplib::Response& response, const std::string& name) {
   // Loaded by a hidden browser that never looks at it; a counter page of that kind.
-  response.set_content(HtmlPage("统计", "<p>" + name + "</p>"),
-                       "text/html; charset=utf-8");
+  response.set_content(HtmlPage("统计", "<p>" + name + "</p>"), "text/html; charset=utf-8");
 }
 
 const char kHelpBody[] =
@@ -91,9 +92,11 @@ void ServeConversion(SiteContext& context, const httplib::Request& request, http
   static const std::string kPrefix = "magnet:?xt=urn:btih:";
   const std::string link = request.get_param_value("url");
   std::optional<std::string> address;
-  if (knobs.downclient != "fail" && link.size() == kPrefix.size() + 40 && AsciiLower(link.substr(0, kPrefix.size())) == kPrefix) {
+  if (knobs.downclient != "fail" && link.size() == kPrefix.size() + 40 &&
+      AsciiLower(link.substr(0, kPrefix.size())) == kPrefix) {
     const std::string hash = AsciiLower(link.substr(kPrefix.size()));
-    if (IsHex40(hash) && TorrentBytes(context.catalogue.get(), hash)) address = TorrentAddress(context.maker_host, hash);
+    if (IsHex40(hash) && TorrentBytes(context.catalogue.get(), hash))
+      address = TorrentAddress(context.maker_host, hash);
   }
   // A failure answers with a text of another length than 75, which is all the program looks at.
   const std::string text = address ? *address : "error: no torrent for this link";
@@ -145,7 +148,8 @@ void HandleMakerSite(SiteContext& context, const httplib::Request& request, http
   auto builtin = [&](const std::string& text) { return knobs.text_charset == "gbk" ? Utf8ToGbk(text) : text; };
 
   if (path == "/mirtel/ver.txt")
-    return ServeText(context, request, response, knobs.ver_mode, knobs.slow_ms, ver_body ? *ver_body : builtin(DefaultVersionText()));
+    return ServeText(context, request, response, knobs.ver_mode, knobs.slow_ms,
+                     ver_body ? *ver_body : builtin(DefaultVersionText()));
   if (path == "/mirtel/black.txt")
     return ServeText(context, request, response, knobs.black_mode, knobs.slow_ms,
                      black_body ? *black_body : builtin(DefaultBlacklistText()));

@@ -109,7 +109,8 @@ std::string PagerMarkup(const ResultPageInput& input) {
   std::string out = "<div class=\"bottom-pager\">";
   if (input.page > 1) out += link(1, "首页") + " " + link(input.page - 1, "上一页") + " ";
   for (int page = std::max(1, input.page - 4); page < input.page; ++page) out += link(page, std::to_string(page)) + " ";
-  out += malformed ? "<SPAN>" + std::to_string(input.page) + "</SPAN>" : "<span>" + std::to_string(input.page) + "</span>";
+  out +=
+      malformed ? "<SPAN>" + std::to_string(input.page) + "</SPAN>" : "<span>" + std::to_string(input.page) + "</span>";
   if (input.page < input.page_count) {
     // The worker drops the closing span and one character, then takes the first link: the next page.
     for (int page = input.page + 1; page <= std::min(input.page_count, input.page + 4); ++page)
@@ -132,7 +133,8 @@ std::string HugeFiller(int kilobytes) {
 }
 
 std::string MetaCharset(const std::string& charset) {
-  if (charset == "gbk" || charset == "gbk-meta") return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\n";
+  if (charset == "gbk" || charset == "gbk-meta")
+    return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\n";
   if (charset == "gbk-header") return "";
   return "<meta charset=\"utf-8\">\n";
 }
@@ -172,9 +174,10 @@ std::string RenderResultPage(const ResultPageInput& input) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n" + MetaCharset(knobs.charset) + "<title>" +
                     keyword + " - 第" + std::to_string(input.page) + "页 - BT磁力搜索</title>\n" +
                     "<link rel=\"stylesheet\" href=\"/bt/static/site.css\">\n</head>\n<body>\n";
-  out += "<div class=\"header\"><a class=\"logo\" href=\"/bt/\">BT磁力搜索</a>\n"
-         "<form class=\"search-form\" action=\"/bt/search\" method=\"get\"><input type=\"text\" name=\"q\" value=\"" +
-         keyword + "\"><button type=\"submit\">搜索</button></form></div>\n";
+  out +=
+      "<div class=\"header\"><a class=\"logo\" href=\"/bt/\">BT磁力搜索</a>\n"
+      "<form class=\"search-form\" action=\"/bt/search\" method=\"get\"><input type=\"text\" name=\"q\" value=\"" +
+      keyword + "\"><button type=\"submit\">搜索</button></form></div>\n";
   if (knobs.huge_kb > 0) out += HugeFiller(knobs.huge_kb);
   out += "<div class=\"main\">\n<div class=\"search-statu\">找到约 <b>" + std::to_string(input.total) +
          "</b> 条结果，第 " + std::to_string(input.page) + "/" + std::to_string(input.page_count) + " 页</div>\n";
@@ -185,12 +188,15 @@ std::string RenderResultPage(const ResultPageInput& input) {
   if (knobs.extra_class)
     out += ItemMarkup(MadeUpEntry("extra class item", "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"), input.keyword,
                       "search-item extra", knobs.malformed);
-  for (const CatalogueEntry& entry : input.entries) out += ItemMarkup(entry, input.keyword, "search-item", knobs.malformed);
+  for (const CatalogueEntry& entry : input.entries)
+    out += ItemMarkup(entry, input.keyword, "search-item", knobs.malformed);
 
   if (!knobs.no_pager) out += PagerMarkup(input);
-  out += "</div>\n<div class=\"footer\"><a href=\"/bt/about\">关于我们</a> | <a href=\"/bt/dmca\">DMCA</a> | "
-         "<a href=\"/bt/contact\">联系我们</a>\n<p>";
-  out += knobs.malformed ? "&copy 2024 BT磁力搜索 &nbsp 本站不存储任何资源 & 仅提供索引" : "&copy; 2024 BT磁力搜索 本站不存储任何资源，仅提供索引";
+  out +=
+      "</div>\n<div class=\"footer\"><a href=\"/bt/about\">关于我们</a> | <a href=\"/bt/dmca\">DMCA</a> | "
+      "<a href=\"/bt/contact\">联系我们</a>\n<p>";
+  out += knobs.malformed ? "&copy 2024 BT磁力搜索 &nbsp 本站不存储任何资源 & 仅提供索引"
+                         : "&copy; 2024 BT磁力搜索 本站不存储任何资源，仅提供索引";
   out += "</p></div>\n</body>\n</html>\n";
   return out;
 }

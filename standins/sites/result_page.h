@@ -15,7 +15,7 @@ namespace sites {
 struct ResultPageInput {
   std::string keyword;  // decoded UTF-8, as the user typed it
   int page = 1;
-  int page_count = 1;   // at least 1, also for no results
+  int page_count = 1;  // at least 1, also for no results
   int64_t total = 0;
   std::vector<CatalogueEntry> entries;
   TorrentKnobs knobs;

@@ -41,25 +41,41 @@ std::string ApplyKnob(SiteState& state, const std::string& name, const std::stri
   TorrentKnobs& t = state.torrent;
   MakerKnobs& m = state.maker;
   bool ok = false;
-  if (name == "page_size") ok = ParseInt(value, 1, 10000, t.page_size);
-  else if (name == "delay_ms") ok = ParseInt(value, 0, 600000, t.delay_ms);
-  else if (name == "stall_page") ok = ParseInt(value, 0, 1000000, t.stall_page);
-  else if (name == "reset_page") ok = ParseInt(value, 0, 1000000, t.reset_page);
-  else if (name == "no_pager") ok = ParseBool(value, t.no_pager);
-  else if (name == "pager_tail") ok = ParseBool(value, t.pager_tail);
-  else if (name == "malformed") ok = ParseBool(value, t.malformed);
-  else if (name == "charset") ok = ParseChoice(value, {"utf-8", "gbk", "gbk-meta", "gbk-header"}, t.charset);
-  else if (name == "huge_kb") ok = ParseInt(value, 0, 512 * 1024, t.huge_kb);
-  else if (name == "extra_class") ok = ParseBool(value, t.extra_class);
-  else if (name == "ok_item") ok = ParseBool(value, t.ok_item);
+  if (name == "page_size")
+    ok = ParseInt(value, 1, 10000, t.page_size);
+  else if (name == "delay_ms")
+    ok = ParseInt(value, 0, 600000, t.delay_ms);
+  else if (name == "stall_page")
+    ok = ParseInt(value, 0, 1000000, t.stall_page);
+  else if (name == "reset_page")
+    ok = ParseInt(value, 0, 1000000, t.reset_page);
+  else if (name == "no_pager")
+    ok = ParseBool(value, t.no_pager);
+  else if (name == "pager_tail")
+    ok = ParseBool(value, t.pager_tail);
+  else if (name == "malformed")
+    ok = ParseBool(value, t.malformed);
+  else if (name == "charset")
+    ok = ParseChoice(value, {"utf-8", "gbk", "gbk-meta", "gbk-header"}, t.charset);
+  else if (name == "huge_kb")
+    ok = ParseInt(value, 0, 512 * 1024, t.huge_kb);
+  else if (name == "extra_class")
+    ok = ParseBool(value, t.extra_class);
+  else if (name == "ok_item")
+    ok = ParseBool(value, t.ok_item);
   else if (name == "ver_mode" || name == "black_mode")
     ok = ParseChoice(value, {"normal", "missing", "slow", "hang", "reset", "trickle"},
                      name == "ver_mode" ? m.ver_mode : m.black_mode);
-  else if (name == "slow_ms") ok = ParseInt(value, 0, 600000, m.slow_ms);
-  else if (name == "text_charset") ok = ParseChoice(value, {"gbk", "utf-8"}, m.text_charset);
-  else if (name == "downclient") ok = ParseChoice(value, {"normal", "slow", "hang", "fail"}, m.downclient);
-  else if (name == "torrent_file") ok = ParseChoice(value, {"normal", "404", "reset"}, m.torrent_file);
-  else return "unknown knob: " + name;
+  else if (name == "slow_ms")
+    ok = ParseInt(value, 0, 600000, m.slow_ms);
+  else if (name == "text_charset")
+    ok = ParseChoice(value, {"gbk", "utf-8"}, m.text_charset);
+  else if (name == "downclient")
+    ok = ParseChoice(value, {"normal", "slow", "hang", "fail"}, m.downclient);
+  else if (name == "torrent_file")
+    ok = ParseChoice(value, {"normal", "404", "reset"}, m.torrent_file);
+  else
+    return "unknown knob: " + name;
   return ok ? std::string() : "bad value for " + name + ": " + value;
 }
 
@@ -93,8 +109,7 @@ int64_t RequestCount(SiteState& state, const std::string& path) {
 bool WaitUnlessReleased(SiteState& state, std::chrono::milliseconds duration) {
   std::unique_lock lock(state.mutex);
   const uint64_t generation = state.generation;
-  return !state.released.wait_for(lock, duration,
-                                  [&] { return state.stopping || state.generation != generation; });
+  return !state.released.wait_for(lock, duration, [&] { return state.stopping || state.generation != generation; });
 }
 
 void ReleaseAll(SiteState& state) {

@@ -15,16 +15,16 @@ namespace sites {
 
 struct TorrentKnobs {
   int page_size = 10;
-  int delay_ms = 0;         // before each result page is answered
-  int stall_page = 0;       // this page sends its headers and half its body, then holds the connection
-  int reset_page = 0;       // this page's connection is reset before anything is sent
+  int delay_ms = 0;    // before each result page is answered
+  int stall_page = 0;  // this page sends its headers and half its body, then holds the connection
+  int reset_page = 0;  // this page's connection is reset before anything is sent
   bool no_pager = false;
-  bool pager_tail = true;   // a line break after the current page's span on the last page
-  bool malformed = false;   // sloppy markup a browser still reads the same way
+  bool pager_tail = true;         // a line break after the current page's span on the last page
+  bool malformed = false;         // sloppy markup a browser still reads the same way
   std::string charset = "utf-8";  // utf-8 | gbk (header and meta) | gbk-meta | gbk-header
-  int huge_kb = 0;          // filler before the items, in KB
-  bool extra_class = false; // one more item per page whose class is "search-item extra"
-  bool ok_item = false;     // one more item on page 1, titled exactly "ok"
+  int huge_kb = 0;                // filler before the items, in KB
+  bool extra_class = false;       // one more item per page whose class is "search-item extra"
+  bool ok_item = false;           // one more item on page 1, titled exactly "ok"
 };
 
 struct MakerKnobs {
@@ -34,8 +34,8 @@ struct MakerKnobs {
   std::string ver_mode = "normal";
   std::string black_mode = "normal";
   int slow_ms = 3000;
-  std::string text_charset = "gbk";   // of the built-in ver.txt and black.txt: gbk | utf-8
-  std::string downclient = "normal";  // normal | slow | hang | fail
+  std::string text_charset = "gbk";     // of the built-in ver.txt and black.txt: gbk | utf-8
+  std::string downclient = "normal";    // normal | slow | hang | fail
   std::string torrent_file = "normal";  // normal | 404 | reset
 };
 
@@ -44,7 +44,7 @@ struct SiteState {
   std::condition_variable released;
   TorrentKnobs torrent;
   MakerKnobs maker;
-  std::optional<std::string> ver_body;    // nullopt: the built-in text
+  std::optional<std::string> ver_body;  // nullopt: the built-in text
   std::optional<std::string> black_body;
   std::map<std::string, std::string> files;  // name -> bytes, served at /files/<name>
   std::map<std::string, int64_t> counts;     // raw request target (path and query) -> requests

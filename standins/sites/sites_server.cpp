@@ -46,8 +46,10 @@ void SitesServer::Route(httplib::Server& server, bool torrent_site, bool log_req
   auto handler = [this, torrent_site](const httplib::Request& request, httplib::Response& response) {
     if (IsControlRequest(request)) return HandleControl(context_, request, response);
     CountRequest(context_.state, request.target);
-    if (torrent_site) HandleTorrentSite(context_, request, response);
-    else HandleMakerSite(context_, request, response);
+    if (torrent_site)
+      HandleTorrentSite(context_, request, response);
+    else
+      HandleMakerSite(context_, request, response);
   };
   // The library compresses text answers for clients that accept it; an old ASP-era server would
   // not, and the stalled and byte-for-byte answers must reach the client as they are built. The

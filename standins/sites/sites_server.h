@@ -11,10 +11,10 @@ namespace sites {
 
 struct SitesOptions {
   std::string catalogue_path;
-  int torrent_port = 18431;  // 0: any free port
-  int maker_port = 18432;    // 0: any free port
-  std::string maker_host;    // empty: "127.0.0.1:<maker port>"
-  bool log_requests = false; // one line per request on stderr
+  int torrent_port = 18431;   // 0: any free port
+  int maker_port = 18432;     // 0: any free port
+  std::string maker_host;     // empty: "127.0.0.1:<maker port>"
+  bool log_requests = false;  // one line per request on stderr
 };
 
 class SitesServer {

@@ -17,10 +17,11 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage:\n"
-               "  standin-sites serve --catalogue DB [--torrent-port N] [--maker-port N] [--maker-host HOST:PORT] [--quiet]\n"
-               "  standin-sites import DB FILE_OR_FOLDER...\n"
-               "  standin-sites generate DB COUNT [--tag WORD] [--seed N]\n";
+  std::cerr
+      << "usage:\n"
+         "  standin-sites serve --catalogue DB [--torrent-port N] [--maker-port N] [--maker-host HOST:PORT] [--quiet]\n"
+         "  standin-sites import DB FILE_OR_FOLDER...\n"
+         "  standin-sites generate DB COUNT [--tag WORD] [--seed N]\n";
   return 2;
 }
 
@@ -102,8 +103,9 @@ int Generate(const std::vector<std::string>& args) {
     std::cerr << error << "\n";
     return 1;
   }
-  const sites::ImportReport report = sites::GenerateTorrents(db.get(), std::atoll(args[1].c_str()), tag,
-                                                             static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10)), std::cerr);
+  const sites::ImportReport report =
+      sites::GenerateTorrents(db.get(), std::atoll(args[1].c_str()), tag,
+                              static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10)), std::cerr);
   PrintReport(report, db.get());
   return report.refused == 0 ? 0 : 1;
 }

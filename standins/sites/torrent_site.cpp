@@ -24,19 +24,22 @@ std::string ContentType(const std::string& charset) {
 // or the server's stop, so the page never completes.
 void StallResponse(SiteContext& context, httplib::Response& response, std::string body, const std::string& type) {
   auto shared = std::make_shared<std::string>(std::move(body));
-  response.set_content_provider(shared->size(), type, [&context, shared](size_t offset, size_t, httplib::DataSink& sink) {
-    if (offset == 0) sink.write(shared->data(), shared->size() / 2);
-    WaitUnlessReleased(context.state, kLongestHold);
-    return false;
-  });
+  response.set_content_provider(shared->size(), type,
+                                [&context, shared](size_t offset, size_t, httplib::DataSink& sink) {
+                                  if (offset == 0) sink.write(shared->data(), shared->size() / 2);
+                                  WaitUnlessReleased(context.state, kLongestHold);
+                                  return false;
+                                });
 }
 
 void SimplePage(httplib::Response& response, int status, const std::string& title, const std::string& text) {
   response.status = status;
-  response.set_content("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + title +
-                           "</title></head><body><div class=\"header\"><a class=\"logo\" href=\"/bt/\">BT磁力搜索</a></div>"
-                           "<p>" + text + "</p></body></html>\n",
-                       "text/html; charset=utf-8");
+  response.set_content(
+      "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + title +
+          "</title></head><body><div class=\"header\"><a class=\"logo\" href=\"/bt/\">BT磁力搜索</a></div>"
+          "<p>" +
+          text + "</p></body></html>\n",
+      "text/html; charset=utf-8");
 }
 
 void ServeResultPage(SiteContext& context, const httplib::Request& request, httplib::Response& response,
@@ -78,9 +81,12 @@ std::optional<SearchAddress> ParseSearchTarget(const std::string& raw_target) {
   static const std::string kMarker = "/search/";
   static const std::string kSuffix = "-first-asc-";
   std::string rest;
-  if (raw_target.rfind("/bt" + kMarker, 0) == 0) rest = raw_target.substr(3 + kMarker.size());
-  else if (raw_target.rfind(kMarker, 0) == 0) rest = raw_target.substr(kMarker.size());
-  else return std::nullopt;
+  if (raw_target.rfind("/bt" + kMarker, 0) == 0)
+    rest = raw_target.substr(3 + kMarker.size());
+  else if (raw_target.rfind(kMarker, 0) == 0)
+    rest = raw_target.substr(kMarker.size());
+  else
+    return std::nullopt;
 
   const size_t suffix = rest.rfind(kSuffix);
   if (suffix == std::string::npos) return std::nullopt;

@@ -184,11 +184,16 @@ bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t length = 0;
-    if (lead < 0x80) length = 1;
-    else if ((lead & 0xE0) == 0xC0) length = 2;
-    else if ((lead & 0xF0) == 0xE0) length = 3;
-    else if ((lead & 0xF8) == 0xF0) length = 4;
-    else return false;
+    if (lead < 0x80)
+      length = 1;
+    else if ((lead & 0xE0) == 0xC0)
+      length = 2;
+    else if ((lead & 0xF0) == 0xE0)
+      length = 3;
+    else if ((lead & 0xF8) == 0xF0)
+      length = 4;
+    else
+      return false;
     // The lead byte's payload bits: all of an ASCII byte, fewer the longer the sequence.
     uint32_t code = lead & (0x7F >> (length == 1 ? 0 : length));
     if (i + length > text.size()) return false;
@@ -212,8 +217,10 @@ std::vector<std::string> SplitTerms(std::string_view keyword) {
   for (size_t i = 0; i < keyword.size();) {
     const char c = keyword[i];
     size_t blank = 0;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') blank = 1;
-    else if (keyword.substr(i, 3) == kIdeographicSpace) blank = 3;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+      blank = 1;
+    else if (keyword.substr(i, 3) == kIdeographicSpace)
+      blank = 3;
     if (blank) {
       if (!current.empty()) terms.push_back(std::move(current));
       current.clear();

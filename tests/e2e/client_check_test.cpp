@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     States, ClientRunning,
     testing::Values(
         RunningClientCase{"Shown", {}, true, [](HWND w) { return IsWindowVisible(w) && !IsIconic(w); }, nullptr},
-        RunningClientCase{"Minimized", {L"/start=minimized"}, true, [](HWND w) { return IsIconic(w) != 0; },
-                          "restored"},
-        RunningClientCase{"Hidden", {L"/start=hidden"}, false, [](HWND w) { return !IsWindowVisible(w); },
-                          "show-request"}),
+        RunningClientCase{
+            "Minimized", {L"/start=minimized"}, true, [](HWND w) { return IsIconic(w) != 0; }, "restored"},
+        RunningClientCase{
+            "Hidden", {L"/start=hidden"}, false, [](HWND w) { return !IsWindowVisible(w); }, "show-request"}),
     [](const testing::TestParamInfo<RunningClientCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientCheck, HiddenWindowOfAnotherProgramIsLeftAloneAndTheRunGoesOn) {

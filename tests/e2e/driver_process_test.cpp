@@ -34,12 +34,13 @@ TEST_P(RecorderCommandLine, LogsTheCommandLineItWasStartedWith) {
     EXPECT_EQ(*log, "\"" + Narrow(exe) + "\"" + GetParam().expected_suffix + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecorderCommandLine,
-                         testing::Values(CommandLineCase{"NoArguments", L"", ""},
-                                         CommandLineCase{"ChineseSearch", L"*关键词@123@456", " *关键词@123@456"},
-                                         CommandLineCase{"Transfer", L"-magnet:?xt=urn:btih:ABC", " -magnet:?xt=urn:btih:ABC"},
-                                         CommandLineCase{"Quoted", L"\"a b\" c", " \"a b\" c"}),
-                         [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderCommandLine,
+    testing::Values(CommandLineCase{"NoArguments", L"", ""},
+                    CommandLineCase{"ChineseSearch", L"*关键词@123@456", " *关键词@123@456"},
+                    CommandLineCase{"Transfer", L"-magnet:?xt=urn:btih:ABC", " -magnet:?xt=urn:btih:ABC"},
+                    CommandLineCase{"Quoted", L"\"a b\" c", " \"a b\" c"}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(DriverProcess, ExtraEnvironmentReachesTheProgram) {
     const std::wstring exe = RecorderCopy(L"recorder-env", L"iexplore.exe");
@@ -103,8 +104,6 @@ TEST(DriverProcess, KillAllByImageNameEndsEveryCopy) {
     EXPECT_EQ(ProcessExitCode(second), 1u);
 }
 
-TEST(DriverProcess, LaunchOfAMissingProgramFails) {
-    EXPECT_FALSE(ProcessLaunch(BuildPath(L"no-such-program.exe")));
-}
+TEST(DriverProcess, LaunchOfAMissingProgramFails) { EXPECT_FALSE(ProcessLaunch(BuildPath(L"no-such-program.exe"))); }
 
 }  // namespace

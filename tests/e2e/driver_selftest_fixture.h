@@ -9,11 +9,12 @@
 namespace e2e {
 
 class FixtureAppTest : public testing::Test {
-protected:
+ protected:
     void SetUp() override {
         app_ = ProcessLaunch(BuildPath(L"tests\\e2e\\fixture_app.exe"));
         ASSERT_TRUE(app_);
-        main_ = WindowWait({.cls = L"VorlekFixture", .title = L"Fixture 窗口", .pid = app_.Pid(), .visible_only = true});
+        main_ =
+            WindowWait({.cls = L"VorlekFixture", .title = L"Fixture 窗口", .pid = app_.Pid(), .visible_only = true});
         ASSERT_NE(main_, nullptr);
         edit_ = ChildFindByIndex(main_, L"Edit", 0);
         list_ = ChildFindByIndex(main_, L"SysListView32", 0);

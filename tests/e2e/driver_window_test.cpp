@@ -58,7 +58,7 @@ TEST_F(DriverWindow, FindsChildrenByIndexIncludingHiddenOnes) {
 TEST_F(DriverWindow, EnumeratesDirectChildrenAndDescendants) {
     const auto direct = ChildrenDirect(main_);
     const auto all = ChildrenAll(main_);
-    EXPECT_EQ(direct.size(), 8u);  // edit, four buttons, list, status, hidden edit
+    EXPECT_EQ(direct.size(), 8u);              // edit, four buttons, list, status, hidden edit
     EXPECT_EQ(all.size(), direct.size() + 1);  // the list's header is a grandchild
     EXPECT_NE(ChildFindByIndex(list_, L"SysHeader32", 0), nullptr);
 }

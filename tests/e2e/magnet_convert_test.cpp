@@ -141,8 +141,7 @@ std::string EntryName(const testing::TestParamInfo<Entry>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MagnetEntry,
-                         testing::Values(Entry::ConverterPasted, Entry::RowButton, Entry::RowMenu),
-                         EntryName);
+                         testing::Values(Entry::ConverterPasted, Entry::RowButton, Entry::RowMenu), EntryName);
 
 // The hash is taken unchanged, so the proposed name keeps its capitals; the downloaded file's
 // info hash matches it whatever the case of its letters.
@@ -183,8 +182,10 @@ TEST_F(MagnetConvert, MalformedLinksAreRefusedQuotingTheLinkAsTaken) {
       {Link(kAlice.hash) + L"&dn=alice", Link(kAlice.hash) + L"&dn=alice"},
       {L"粘贴需要转换的磁力链接后点左侧的转换按钮", L"换的磁力链接后点左侧的转换按钮"},
       // 60 characters, but a parameter and a fragment where the hash's tail would be.
-      {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15),
-       L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" + std::wstring(kAlice.hash).substr(0, 15)},
+      {L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" +
+           std::wstring(kAlice.hash).substr(0, 15),
+       L"magnet:?xt=urn:btih:" + std::wstring(kAlice.hash).substr(0, 20) + L"&x=1#" +
+           std::wstring(kAlice.hash).substr(0, 15)},
   };
   for (const Case& c : cases) {
     HwndSetText(app_.ConverterBox(), c.converterBox);

@@ -11,7 +11,10 @@ namespace {
 
 class MainWindow : public testing::Test {
  protected:
-  void SetUp() override { app_ = VorlekStart(L"main-window"); ASSERT_NE(app_.form, nullptr); }
+  void SetUp() override {
+    app_ = VorlekStart(L"main-window");
+    ASSERT_NE(app_.form, nullptr);
+  }
   void TearDown() override {
     ProcessTerminate(app_.process);
     KillHelperProcesses();
@@ -29,13 +32,20 @@ TEST_F(MainWindow, ShowsEveryTextOfTheSearchPanel) {
     const wchar_t* text;
   };
   const Expected texts[] = {
-      {kIdSearchFrame, L"Button", L"关键词搜索"},   {kIdKeywordBox, L"Edit", L"输入关键词"},
-      {kIdSearchButton, L"Button", L"搜索资源"},  {kIdSaveButton, L"Button", L"保存到网盘"},
-      {kIdInvertButton, L"Button", L"反选"},      {kIdCheckAllButton, L"Button", L"全选"},
-      {kIdHelpButton, L"Button", L"帮助"},      {kIdProgressLabel, L"Static", L""},
-      {kIdFoundLabel, L"Static", L""},             {kIdCopyMagnetButton, L"Button", L"复制"},
-      {kIdMagnetTorrentButton, L"Button", L"BT文件"},    {kIdMagnetBox, L"Edit", L"磁力链接"},
-      {kIdCopyThunderButton, L"Button", L"复制"},      {kIdThunderBox, L"Edit", L"迅雷链接"},
+      {kIdSearchFrame, L"Button", L"关键词搜索"},
+      {kIdKeywordBox, L"Edit", L"输入关键词"},
+      {kIdSearchButton, L"Button", L"搜索资源"},
+      {kIdSaveButton, L"Button", L"保存到网盘"},
+      {kIdInvertButton, L"Button", L"反选"},
+      {kIdCheckAllButton, L"Button", L"全选"},
+      {kIdHelpButton, L"Button", L"帮助"},
+      {kIdProgressLabel, L"Static", L""},
+      {kIdFoundLabel, L"Static", L""},
+      {kIdCopyMagnetButton, L"Button", L"复制"},
+      {kIdMagnetTorrentButton, L"Button", L"BT文件"},
+      {kIdMagnetBox, L"Edit", L"磁力链接"},
+      {kIdCopyThunderButton, L"Button", L"复制"},
+      {kIdThunderBox, L"Edit", L"迅雷链接"},
       {kIdConverterButton, L"Button", L"磁力转种子"},
       {kIdConverterBox, L"Edit", L"粘贴需要转换的磁力链接后点左侧的转换按钮"},
   };
@@ -65,10 +75,12 @@ TEST_F(MainWindow, IsAFixedWindowWithTheControlsWhereTheLayoutPutsThem) {
     int id, left, top, width, height;
   };
   const Placed placed[] = {
-      {kIdKeywordBox, 360, 360, 1935, 375},   {kIdSearchButton, 2520, 360, 1095, 375}, {kIdSaveButton, 3600, 360, 1095, 375},
-      {kIdInvertButton, 4680, 360, 975, 375},  {kIdCheckAllButton, 5640, 360, 975, 375},  {kIdHelpButton, 6600, 360, 975, 375},
-      {kIdResultList, 240, 840, 12495, 5895}, {kIdCopyMagnetButton, 240, 6840, 615, 255}, {kIdMagnetBox, 1560, 6840, 11175, 270},
-      {kIdConverterBox, 1560, 7320, 11175, 270},   {kIdFoundLabel, 10440, 480, 2295, 255},   {kIdSearchFrame, 120, 0, 12735, 7695},
+      {kIdKeywordBox, 360, 360, 1935, 375},     {kIdSearchButton, 2520, 360, 1095, 375},
+      {kIdSaveButton, 3600, 360, 1095, 375},    {kIdInvertButton, 4680, 360, 975, 375},
+      {kIdCheckAllButton, 5640, 360, 975, 375}, {kIdHelpButton, 6600, 360, 975, 375},
+      {kIdResultList, 240, 840, 12495, 5895},   {kIdCopyMagnetButton, 240, 6840, 615, 255},
+      {kIdMagnetBox, 1560, 6840, 11175, 270},   {kIdConverterBox, 1560, 7320, 11175, 270},
+      {kIdFoundLabel, 10440, 480, 2295, 255},   {kIdSearchFrame, 120, 0, 12735, 7695},
   };
   for (const Placed& p : placed) {
     RECT r = HwndRectInParent(app_.Child(p.id));
@@ -100,9 +112,10 @@ TEST_F(MainWindow, MailboxAndStatusBoxAreHiddenChildWindows) {
 }
 
 TEST_F(MainWindow, TabVisitsTheControlsInTheirOrder) {
-  const int order[] = {kIdKeywordBox,  kIdSearchButton, kIdResultList, kIdSaveButton, kIdMagnetBox,     kIdThunderBox,     kIdCopyMagnetButton,
-                       kIdCopyThunderButton, kIdInvertButton, kIdCheckAllButton, kIdMagnetTorrentButton, kIdHelpButton, kIdConverterButton, kIdConverterBox,
-                       kIdKeywordBox};
+  const int order[] = {kIdKeywordBox,      kIdSearchButton,   kIdResultList,          kIdSaveButton,
+                       kIdMagnetBox,       kIdThunderBox,     kIdCopyMagnetButton,    kIdCopyThunderButton,
+                       kIdInvertButton,    kIdCheckAllButton, kIdMagnetTorrentButton, kIdHelpButton,
+                       kIdConverterButton, kIdConverterBox,   kIdKeywordBox};
   // The first activation of a new window can take a moment under Wine.
   ASSERT_TRUE(WaitUntil([&] { return HwndFocus(app_.KeywordBox()); }, 5s));
   for (size_t i = 1; i < std::size(order); ++i) {

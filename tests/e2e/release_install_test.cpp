@@ -21,7 +21,9 @@ constexpr char kSetupName[] = "Vorlek-1.2-setup.exe";
 constexpr char kOfferMessage[] = "有新版本 V1.2，是否更新？";
 constexpr wchar_t kDownloadError[] = L"新版本下载错误";
 
-std::string Offer(const std::string& setupAddress) { return std::string("*1200@") + kOfferMessage + "@" + setupAddress + "*"; }
+std::string Offer(const std::string& setupAddress) {
+  return std::string("*1200@") + kOfferMessage + "@" + setupAddress + "*";
+}
 
 class Release : public testing::Test {
  protected:
@@ -122,10 +124,13 @@ TEST_F(Release, InstalledVorlekUpdatesItselfToTheSignedNextRelease) {
   // new Vorlek, which finds no newer version than its own.
   EXPECT_TRUE(ProcessWaitExit(vorlek, 60s));
   HWND updated = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    updated = WaitForVorlekRunningFrom(InstalledProgram(), 1s);
-    return updated && HwndGetText(updated).ends_with(L"V1.2");
-  }, 120s)) << "no Vorlek V1.2 came up; caption: " << (updated ? Narrow(HwndGetText(updated)) : "(none)");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        updated = WaitForVorlekRunningFrom(InstalledProgram(), 1s);
+        return updated && HwndGetText(updated).ends_with(L"V1.2");
+      },
+      120s))
+      << "no Vorlek V1.2 came up; caption: " << (updated ? Narrow(HwndGetText(updated)) : "(none)");
   EXPECT_EQ(HwndGetText(updated), L"Vorlek|QQ群:226105372  V1.2");
   EXPECT_EQ(UninstallEntryText(L"DisplayVersion"), L"1.2");
   EXPECT_EQ(MakerRequestCount(std::string("/files/") + kSetupName), 1);

@@ -13,8 +13,8 @@ namespace {
 
 SlotTexts Row(int n) {
   std::wstring i = std::to_wstring(n);
-  return {L"标题 " + i + L" Ελληνικά", i + L".5 GB", L"magnet:?xt=urn:btih:" + std::wstring(39, L'a') + i,
-          L"thunder://QUF" + i, L"2024-01-0" + i, L"10" + i};
+  return {L"标题 " + i + L" Ελληνικά", i + L".5 GB",     L"magnet:?xt=urn:btih:" + std::wstring(39, L'a') + i,
+          L"thunder://QUF" + i,        L"2024-01-0" + i, L"10" + i};
 }
 
 class ResultList : public testing::Test {
@@ -109,8 +109,8 @@ TEST_F(ResultList, RowClickShowsTheLinksAndTheCopyCommandsCopyThem) {
   EXPECT_TRUE(ClipboardWaitText(L"typed", 3s));
 }
 
-const std::vector<std::wstring> kMenuEntries = {L"云盘保存", L"复制磁力链接", L"复制迅雷链接", L"保存种子文件",
-                                                L"反选", L"全选"};
+const std::vector<std::wstring> kMenuEntries = {L"云盘保存",     L"复制磁力链接", L"复制迅雷链接",
+                                                L"保存种子文件", L"反选",         L"全选"};
 
 TEST_F(ResultList, RightClickMenuCopiesTheWholeTextsAndSetsTheMarks) {
   SendRows(3);

@@ -152,7 +152,7 @@ TEST_P(ScaledSearchThenSave, EveryCheckedLinkLandsInTheJournalAt150Percent) {
 INSTANTIATE_TEST_SUITE_P(Client, ScaledSearchThenSave, testing::Values(L"unaware", L"per-monitor"),
                          [](const testing::TestParamInfo<const wchar_t*>& info) {
                            return std::wstring(info.param) == L"unaware" ? std::string("Unaware")
-                                                                          : std::string("PerMonitor");
+                                                                         : std::string("PerMonitor");
                          });
 
 }  // namespace

@@ -31,23 +31,26 @@ TEST_P(StartupBlacklist, TheListInForceRefusesItsPieces) {
   const BlacklistCase& c = GetParam();
   for (const auto& [name, value] : c.knobs) SetMakerKnob(name, value);
   ASSERT_NO_FATAL_FAILURE(StartApp(L"startup-blacklist", {.worker = WorkerKind::Recorder}));
-  for (const KeywordCase& k : c.keywords)
-    EXPECT_EQ(KeywordRefused(app_, k.keyword), k.refused) << Narrow(k.keyword);
+  for (const KeywordCase& k : c.keywords) EXPECT_EQ(KeywordRefused(app_, k.keyword), k.refused) << Narrow(k.keyword);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, StartupBlacklist,
-    testing::Values(
-        // Nothing usable from the maker: the window still opens, with the built-in list.
-        BlacklistCase{"MakerFilesMissing", {{"black_mode", "missing"}, {"ver_mode", "missing"}},
-                      {{L"枪支", true}, {L"买假币", true}, {L"性交", true}, {L"电影", false}}},
-        // The served list is in force, markers and all: its last piece is "性交*", so "性交" alone
-        // passes where the built-in list would refuse it.
-        BlacklistCase{"ServedInGbk", {{"text_charset", "gbk"}},
-                      {{L"枪支", true}, {L"性交", false}, {L"性交*", true}, {L"电影", false}}},
-        BlacklistCase{"ServedInUtf8", {{"text_charset", "utf-8"}},
-                      {{L"枪支", true}, {L"性交", false}, {L"*露点", true}, {L"电影", false}}}),
-    [](const testing::TestParamInfo<BlacklistCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, StartupBlacklist,
+                         testing::Values(
+                             // Nothing usable from the maker: the window still opens, with the built-in list.
+                             BlacklistCase{"MakerFilesMissing",
+                                           {{"black_mode", "missing"}, {"ver_mode", "missing"}},
+                                           {{L"枪支", true}, {L"买假币", true}, {L"性交", true}, {L"电影", false}}},
+                             // The served list is in force, markers and all: its last piece is "性交*", so "性交" alone
+                             // passes where the built-in list would refuse it.
+                             BlacklistCase{"ServedInGbk",
+                                           {{"text_charset", "gbk"}},
+                                           {{L"枪支", true}, {L"性交", false}, {L"性交*", true}, {L"电影", false}}},
+                             BlacklistCase{"ServedInUtf8",
+                                           {{"text_charset", "utf-8"}},
+                                           {{L"枪支", true}, {L"性交", false}, {L"*露点", true}, {L"电影", false}}}),
+                         [](const testing::TestParamInfo<BlacklistCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -124,8 +124,8 @@ TEST_F(TransferLimit, CleanUpGivesUpOnATaskWindowThatWillNotClose) {
   EXPECT_EQ(CountLinesWith(lines, "main\tclick", "new-task"), 1);
   EXPECT_TRUE(ClientJournal(client_).empty());
   EXPECT_EQ(ExchangeRead(core::kKeyResult), L"client0");
-  EXPECT_EQ(AnswerSummary(app_),
-            ExpectedSummary(core::RunEnd::AllRowsDone, {core::RowOutcome::AlreadySaved, core::RowOutcome::WindowMissing}));
+  EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(core::RunEnd::AllRowsDone,
+                                                 {core::RowOutcome::AlreadySaved, core::RowOutcome::WindowMissing}));
 }
 
 }  // namespace

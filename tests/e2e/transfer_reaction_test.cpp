@@ -45,14 +45,14 @@ TEST_P(FakeWorkerResult, DecidesWhetherTheRunGoesOn) {
   EXPECT_TRUE(DialogsFind(L"Vorlek", app_.process.Pid()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, FakeWorkerResult,
-                         testing::Values(
-                             ReactionCase{"QuotaStops", L"client6", kQuotaText, 1, core::RowOutcome::QuotaReached},
-                             ReactionCase{"ClientNotRunningStops", L"client1", kNotRunningText, 1,
-                                          core::RowOutcome::ClientNotRunning},
-                             ReactionCase{"TaskAddedGoesOn", L"client9", nullptr, 3, core::RowOutcome::Saved},
-                             ReactionCase{"EmptyGoesOn", L"", nullptr, 3, core::RowOutcome::NoAnswer}),
-                         [](const testing::TestParamInfo<ReactionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Results, FakeWorkerResult,
+    testing::Values(ReactionCase{"QuotaStops", L"client6", kQuotaText, 1, core::RowOutcome::QuotaReached},
+                    ReactionCase{"ClientNotRunningStops", L"client1", kNotRunningText, 1,
+                                 core::RowOutcome::ClientNotRunning},
+                    ReactionCase{"TaskAddedGoesOn", L"client9", nullptr, 3, core::RowOutcome::Saved},
+                    ReactionCase{"EmptyGoesOn", L"", nullptr, 3, core::RowOutcome::NoAnswer}),
+    [](const testing::TestParamInfo<ReactionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -13,10 +13,10 @@ namespace {
 struct CodeCase {
   const char* name;
   std::vector<std::wstring> switches;
-  const wchar_t* lastCode;       // "err" after the run
-  const wchar_t* message;        // the box that ends the run; nullptr when the run goes on
-  std::vector<int> journalRows;  // rows (0..2) the client added
-  int workers;                   // rows whose worker reached the client
+  const wchar_t* lastCode;                 // "err" after the run
+  const wchar_t* message;                  // the box that ends the run; nullptr when the run goes on
+  std::vector<int> journalRows;            // rows (0..2) the client added
+  int workers;                             // rows whose worker reached the client
   std::vector<core::RowOutcome> outcomes;  // what the summary counts, row by row
   int notReached;                          // rows the run did not come to
   // The mark must stand in only some of the worker's captures, which the stand-in can arrange
@@ -69,22 +69,61 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TransferResultCode,
     testing::Values(
         CodeCase{"TaskAdded", {}, L"client9", nullptr, {0, 1, 2}, 3, {Saved, Saved, Saved}, 0},
-        CodeCase{"DownloadWindowNeverOpens", {L"/download_delay=never"}, L"client0", nullptr, {}, 3,
-                 {WindowMissing, WindowMissing, WindowMissing}, 0},
-        CodeCase{"BtWindowNeverOpens", {L"/bt_delay=never"}, L"client0", nullptr, {}, 3,
-                 {WindowMissing, WindowMissing, WindowMissing}, 0},
-        CodeCase{"LinkRejected", {L"/invalid=scripted"}, L"client2", nullptr, {1}, 3, {LinkRefused, Saved, LinkRefused}, 0},
-        CodeCase{"AlreadySaved", {L"/saved=scripted"}, L"client3", nullptr, {1}, 3,
-                 {AlreadySaved, Saved, AlreadySaved}, 0},
-        CodeCase{"UnknownErrorMark", {L"/error=scripted"}, L"client4", nullptr, {1}, 3, {ClientError, Saved, ClientError}, 0},
+        CodeCase{"DownloadWindowNeverOpens",
+                 {L"/download_delay=never"},
+                 L"client0",
+                 nullptr,
+                 {},
+                 3,
+                 {WindowMissing, WindowMissing, WindowMissing},
+                 0},
+        CodeCase{"BtWindowNeverOpens",
+                 {L"/bt_delay=never"},
+                 L"client0",
+                 nullptr,
+                 {},
+                 3,
+                 {WindowMissing, WindowMissing, WindowMissing},
+                 0},
+        CodeCase{
+            "LinkRejected", {L"/invalid=scripted"}, L"client2", nullptr, {1}, 3, {LinkRefused, Saved, LinkRefused}, 0},
+        CodeCase{
+            "AlreadySaved", {L"/saved=scripted"}, L"client3", nullptr, {1}, 3, {AlreadySaved, Saved, AlreadySaved}, 0},
+        CodeCase{"UnknownErrorMark",
+                 {L"/error=scripted"},
+                 L"client4",
+                 nullptr,
+                 {1},
+                 3,
+                 {ClientError, Saved, ClientError},
+                 0},
         CodeCase{"FourCapturesOf52RedPixels",
-                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=4"}, L"client4", nullptr, {}, 3,
-                 {ClientError, ClientError, ClientError}, 0, true},
-        CodeCase{"TaskListNeverOpens", {L"/tasklist_delay=never"}, L"client5", nullptr, {0, 1, 2}, 3,
-                 {Unconfirmed, Unconfirmed, Unconfirmed}, 0},
+                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=4"},
+                 L"client4",
+                 nullptr,
+                 {},
+                 3,
+                 {ClientError, ClientError, ClientError},
+                 0,
+                 true},
+        CodeCase{"TaskListNeverOpens",
+                 {L"/tasklist_delay=never"},
+                 L"client5",
+                 nullptr,
+                 {0, 1, 2},
+                 3,
+                 {Unconfirmed, Unconfirmed, Unconfirmed},
+                 0},
         CodeCase{"QuotaReached", {L"/quota=0"}, L"client6", kQuotaText, {}, 1, {QuotaReached}, 2, true},
-        CodeCase{"QuotaAsThreeCapturesOf52", {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=3"},
-                 L"client6", kQuotaText, {}, 1, {QuotaReached}, 2, true},
+        CodeCase{"QuotaAsThreeCapturesOf52",
+                 {L"/quota=0", L"/quota_mark=52x1", L"/quota_mark_captures=3"},
+                 L"client6",
+                 kQuotaText,
+                 {},
+                 1,
+                 {QuotaReached},
+                 2,
+                 true},
         CodeCase{"QuotaAfterOneTask", {L"/quota=1"}, L"client6", kQuotaText, {0}, 2, {Saved, QuotaReached}, 1, true}),
     [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 

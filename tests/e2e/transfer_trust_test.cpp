@@ -24,9 +24,7 @@ std::vector<std::string> Sorted(std::vector<std::string> lines) {
   return lines;
 }
 
-void KeepArtifact(const std::wstring& name, const std::string& text) {
-  FileWriteBytes(ArtifactPath(name), text);
-}
+void KeepArtifact(const std::wstring& name, const std::string& text) { FileWriteBytes(ArtifactPath(name), text); }
 
 std::string JournalText(const std::vector<std::string>& journal) {
   std::string text;
@@ -150,7 +148,8 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   ASSERT_TRUE(ClientWaitEvent(client_, {"download", "text", "run1"}, 30s)) << ClientEvents(client_);
   ASSERT_TRUE(SelectRow(single, 0));
   PostMessageW(single.form, WM_COMMAND, kIdMenuSave, 0);
-  EXPECT_TRUE(HwndWaitText(single.ProgressLabel(), L"云盘保存：等待其他转存完成", 5s)) << Narrow(HwndGetText(single.ProgressLabel()));
+  EXPECT_TRUE(HwndWaitText(single.ProgressLabel(), L"云盘保存：等待其他转存完成", 5s))
+      << Narrow(HwndGetText(single.ProgressLabel()));
 
   ASSERT_TRUE(WaitRunEnded(running, 120s)) << ClientEvents(client_);
   EXPECT_EQ(AnswerSummary(running, 60s), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved, Saved}));
@@ -160,7 +159,8 @@ TEST_F(TransferTrust, ThePopUpEntryTakesItsTurnBesideAnotherWindowsRun) {
   all.push_back(popupLink);
   EXPECT_EQ(Sorted(ClientJournal(client_)), Sorted(JournalLines(all)));
   // The pop-up entry reports nothing and leaves the label as it found it.
-  EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos) << Narrow(HwndGetText(single.ProgressLabel()));
+  EXPECT_EQ(HwndGetText(single.ProgressLabel()).find(L"等待"), std::wstring::npos)
+      << Narrow(HwndGetText(single.ProgressLabel()));
   EXPECT_TRUE(DialogsFind(L"Vorlek", single.process.Pid()).empty());
 }
 
@@ -234,8 +234,9 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
   const milliseconds idleClose = TimeToCloseProgram(idle);
 
   ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-close"));
-  app_ = VorlekStart(L"trust-close-app", {.worker = WorkerKind::FakeTransfer,
-                                          .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}});
+  app_ = VorlekStart(L"trust-close-app",
+                     {.worker = WorkerKind::FakeTransfer,
+                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}});
   ASSERT_NE(app_.form, nullptr);
   AddRows(app_, {TestMagnet(1), TestMagnet(2)});
   PressSave(app_);
@@ -243,9 +244,10 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
   ASSERT_TRUE(WaitUntil([&] { return RecordedWorkerCommandLines(app_).size() == 1; }, 10s));
 
   const milliseconds runClose = TimeToCloseProgram(app_);
-  EXPECT_LT(runClose, idleClose + 1s) << "idle " << idleClose.count() << " ms, during a run " << runClose.count() << " ms";
+  EXPECT_LT(runClose, idleClose + 1s) << "idle " << idleClose.count() << " ms, during a run " << runClose.count()
+                                      << " ms";
   KeepArtifact(L"transfer-close-times.txt", "idle window " + std::to_string(idleClose.count()) + " ms, during a run " +
-                                               std::to_string(runClose.count()) + " ms\n");
+                                                std::to_string(runClose.count()) + " ms\n");
   EXPECT_FALSE(ProcessIdsByImageName(L"Sarvik.exe").empty()) << "the worker ends on its own time";
   EXPECT_TRUE(ProcessWaitGoneByImageName(L"Sarvik.exe", 15s));
   // The run gave up with the window: no second row's worker was started on the way out.
@@ -255,17 +257,16 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
 TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder) {
   ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-notemp"));
   const std::wstring tmp = ScratchDir(L"trust-notemp-tmp");
-  app_ = VorlekStart(L"trust-notemp-app",
-                     {.worker = WorkerKind::FakeTransfer,
-                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L""}, {L"TMP", tmp}}});
+  app_ =
+      VorlekStart(L"trust-notemp-app", {.worker = WorkerKind::FakeTransfer,
+                                        .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L""}, {L"TMP", tmp}}});
   ASSERT_NE(app_.form, nullptr);
   AddRows(app_, {TestMagnet(1), TestMagnet(2)});
   PressSave(app_);
   ASSERT_TRUE(Confirm(app_));
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved}));
-  const std::string exchange =
-      FileReadBytes(Widen(core::ExchangeFilePath(Narrow(tmp + L"\\")))).value_or("");
+  const std::string exchange = FileReadBytes(Widen(core::ExchangeFilePath(Narrow(tmp + L"\\")))).value_or("");
   EXPECT_NE(exchange.find(std::string(core::kKeyResult) + "=client9"), std::string::npos) << exchange;
 }
 

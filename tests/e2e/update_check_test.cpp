@@ -175,10 +175,13 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
   if (c.started) {
     // Vorlek ends at once, and its window is never shown on the way.
     bool shown = false;
-    ASSERT_TRUE(WaitUntil([&] {
-      shown = shown || WindowFind({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true});
-      return !ProcessIsRunning(app_.process);
-    }, 60s)) << "Vorlek still runs; its boxes: " << Narrow(OpenBoxTexts(app_.process.Pid()));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          shown = shown || WindowFind({.cls = kVorlekClass, .pid = app_.process.Pid(), .visible_only = true});
+          return !ProcessIsRunning(app_.process);
+        },
+        60s))
+        << "Vorlek still runs; its boxes: " << Narrow(OpenBoxTexts(app_.process.Pid()));
     EXPECT_FALSE(shown);
     EXPECT_EQ(ProcessExitCode(app_.process), 0u);
     ASSERT_TRUE(WaitUntil([&] { return FileExists(InstallerLog()); }, 10s)) << "the installer was not started";
@@ -199,20 +202,21 @@ TEST_P(UpdateInstaller, OnlyThePublishersIntactInstallerRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Installers, UpdateInstaller,
-    testing::Values(InstallerCase{"SignedSha256", L"good-sha256.exe", true},
-                    InstallerCase{"SignedSha1", L"good-sha1.exe", true},
-                    InstallerCase{"Unsigned", L"unsigned.exe", false},
-                    InstallerCase{"TamperedAfterSigning", L"tampered.exe", false},
-                    InstallerCase{"SignedByAnotherCertificate", L"other-signer.exe", false},
-                    // Signed by the publisher, with foreign bytes in the certificate table that no
-                    // hash covers.
-                    InstallerCase{"SlackInCertificateTable", L"table-slack.exe", false},
-                    InstallerCase{"JunkInsideCertificateEntry", L"table-in-entry.exe", false},
-                    InstallerCase{"SecondCertificateEntry", L"table-second-entry.exe", false},
-                    InstallerCase{"DownloadFails", nullptr, false}),
-    [](const testing::TestParamInfo<InstallerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Installers, UpdateInstaller,
+                         testing::Values(InstallerCase{"SignedSha256", L"good-sha256.exe", true},
+                                         InstallerCase{"SignedSha1", L"good-sha1.exe", true},
+                                         InstallerCase{"Unsigned", L"unsigned.exe", false},
+                                         InstallerCase{"TamperedAfterSigning", L"tampered.exe", false},
+                                         InstallerCase{"SignedByAnotherCertificate", L"other-signer.exe", false},
+                                         // Signed by the publisher, with foreign bytes in the certificate table that no
+                                         // hash covers.
+                                         InstallerCase{"SlackInCertificateTable", L"table-slack.exe", false},
+                                         InstallerCase{"JunkInsideCertificateEntry", L"table-in-entry.exe", false},
+                                         InstallerCase{"SecondCertificateEntry", L"table-second-entry.exe", false},
+                                         InstallerCase{"DownloadFails", nullptr, false}),
+                         [](const testing::TestParamInfo<InstallerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace e2e

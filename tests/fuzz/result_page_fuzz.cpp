@@ -42,8 +42,7 @@ class CheckingVisitor : public core::ResultPageVisitor {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   CheckDecision(core::FollowNextPage(input));
-  core::html::Document document =
-      core::html::ParseDocument(input, "http://127.0.0.1:18431/bt/search/x-first-asc-2");
+  core::html::Document document = core::html::ParseDocument(input, "http://127.0.0.1:18431/bt/search/x-first-asc-2");
   CheckingVisitor visitor;
   core::WalkResultPage(document, visitor);
   if (visitor.handed > core::WalkBudget(document)) std::abort();

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const core::WorkerCommand search =
       core::ParseWorkerArguments(core::ArgumentText(core::BuildSearchCommandLine(folder, text, handles), workerPath));
-  if (search.mode != core::WorkerMode::Search || search.keyword != text || search.searchHandles != handles) std::abort();
+  if (search.mode != core::WorkerMode::Search || search.keyword != text || search.searchHandles != handles)
+    std::abort();
 
   const core::WorkerCommand transfer = core::ParseWorkerArguments(
       core::ArgumentText(core::BuildTransferCommandLine(folder, text, handles[0]), workerPath));

@@ -132,7 +132,8 @@ TEST(PeSignatureLayout, CertificateEntryMustBeSignedData) {
   const Case cases[] = {
       {"revision 2, PKCS", header + kSignature, true},
       {"padded table", header + kSignature + std::string(3, '\0'), true},
-      {"padding counted in the entry", std::string("\x10\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature + std::string(3, '\0'), true},
+      {"padding counted in the entry",
+       std::string("\x10\x00\x00\x00\x00\x02\x02\x00", 8) + kSignature + std::string(3, '\0'), true},
       {"eight bytes of padding", header + kSignature + std::string(8, '\0'), true},
       {"nine bytes of padding", header + kSignature + std::string(9, '\0'), false},
       {"padding that is not zero", header + kSignature + std::string("\0\0x", 3), false},
@@ -258,10 +259,10 @@ TEST(IndirectData, RefusesMalformedContent) {
 }
 
 TEST(Der, ElementsAndOids) {
-  EXPECT_FALSE(ReadDerElement(std::string("\x04\x80", 2)).has_value());              // indefinite length
-  EXPECT_FALSE(ReadDerElement(std::string("\x04\x81\x05xxxxx", 8)).has_value());     // long form for a short length
-  EXPECT_FALSE(ReadDerElement(std::string("\x04\x05xx", 4)).has_value());            // runs past the input
-  EXPECT_FALSE(ReadDerElement(std::string("\x1F\x01\x00", 3)).has_value());          // high tag number
+  EXPECT_FALSE(ReadDerElement(std::string("\x04\x80", 2)).has_value());           // indefinite length
+  EXPECT_FALSE(ReadDerElement(std::string("\x04\x81\x05xxxxx", 8)).has_value());  // long form for a short length
+  EXPECT_FALSE(ReadDerElement(std::string("\x04\x05xx", 4)).has_value());         // runs past the input
+  EXPECT_FALSE(ReadDerElement(std::string("\x1F\x01\x00", 3)).has_value());       // high tag number
   EXPECT_EQ(ReadOctetString(Der(0x04, "digest")), std::optional<std::string_view>("digest"));
   EXPECT_FALSE(ReadOctetString(Der(0x04, "digest") + "x").has_value());
   EXPECT_FALSE(ReadOctetString(Der(0x03, "digest")).has_value());
@@ -278,7 +279,7 @@ TEST(Der, ElementsAndOids) {
       {std::string("\x2B\x0E\x03\x02\x1A", 5), "1.3.14.3.2.26"},
       {std::string("\x88\x37", 2), "2.999"},
       {"", nullptr},
-      {std::string("\x2B\x86", 2), nullptr},   // last group never ends
+      {std::string("\x2B\x86", 2), nullptr},      // last group never ends
       {std::string("\x2B\x80\x01", 3), nullptr},  // leading zero group
   };
   for (const Case& c : cases) {
@@ -298,8 +299,8 @@ TEST(PinMatches, Table) {
     bool matches;
   };
   const Case cases[] = {
-      {"01abff", true},  {"01ABFF", true}, {"01:ab:ff", true}, {"01 AB FF", true},
-      {"", false},       {"01abfe", false}, {"01abff00", false}, {"01abf", false}, {"01abfg", false},
+      {"01abff", true},  {"01ABFF", true},    {"01:ab:ff", true}, {"01 AB FF", true}, {"", false},
+      {"01abfe", false}, {"01abff00", false}, {"01abf", false},   {"01abfg", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PinMatches(c.pin, digest), c.matches) << c.pin;
   EXPECT_FALSE(PinMatches("", ""));  // an empty pin trusts nothing, not even nothing

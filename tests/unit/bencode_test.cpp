@@ -71,15 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"integer_without_digits", "ie"}, RefusedCase{"minus_only", "i-e"},
                     RefusedCase{"leading_zero_integer", "i03e"}, RefusedCase{"negative_zero", "i-0e"},
                     RefusedCase{"integer_overflow", "i9223372036854775808e"},
-                    RefusedCase{"integer_underflow", "i-9223372036854775809e"},
-                    RefusedCase{"plus_sign", "i+1e"}, RefusedCase{"string_too_long", "5:abc"},
+                    RefusedCase{"integer_underflow", "i-9223372036854775809e"}, RefusedCase{"plus_sign", "i+1e"},
+                    RefusedCase{"string_too_long", "5:abc"},
                     RefusedCase{"huge_string_length", "99999999999999999999999:a"},
                     RefusedCase{"leading_zero_length", "03:abc"}, RefusedCase{"length_without_colon", "3abc"},
                     RefusedCase{"unterminated_list", "li1e"}, RefusedCase{"unterminated_dict", "d1:ai1e"},
-                    RefusedCase{"dict_key_not_string", "di1ei2ee"},
-                    RefusedCase{"dict_key_without_value", "d1:ae"},
-                    RefusedCase{"unsorted_keys", "d1:bi1e1:ai2ee"},
-                    RefusedCase{"duplicate_keys", "d1:ai1e1:ai2ee"},
+                    RefusedCase{"dict_key_not_string", "di1ei2ee"}, RefusedCase{"dict_key_without_value", "d1:ae"},
+                    RefusedCase{"unsorted_keys", "d1:bi1e1:ai2ee"}, RefusedCase{"duplicate_keys", "d1:ai1e1:ai2ee"},
                     RefusedCase{"unknown_type", "x"}, RefusedCase{"stray_end", "e"},
                     RefusedCase{"trailing_garbage", "i1ei2e"}, RefusedCase{"trailing_newline", "de\n"},
                     RefusedCase{"too_deep", std::string(core::kBencodeMaxDepth + 1, 'l') +
@@ -101,12 +99,13 @@ TEST(BencodeInfoSpan, KeysAsWrittenTakeUnsortedAndDuplicateKeysAndTheFirstInfo) 
     size_t begin = 0, end = 0;
     std::string error;
     EXPECT_FALSE(core::FindInfoSpan(c.torrent, begin, end, error)) << c.torrent;
-    ASSERT_TRUE(core::FindInfoSpan(c.torrent, begin, end, error, core::DictKeys::AsWritten)) << c.torrent << ": " << error;
+    ASSERT_TRUE(core::FindInfoSpan(c.torrent, begin, end, error, core::DictKeys::AsWritten))
+        << c.torrent << ": " << error;
     EXPECT_EQ(c.torrent.substr(begin, end - begin), c.info);
   }
   // Everything else stays as strict as before.
-  for (const std::string input : {"d4:infodi1ei2eee", "d4:infod1:aee", "d4:infod1:bi1e", "d4:infod1:bi01eee",
-                                  "d4:infodee1", "d1:bi1e1:ai1ee"}) {
+  for (const std::string input :
+       {"d4:infodi1ei2eee", "d4:infod1:aee", "d4:infod1:bi1e", "d4:infod1:bi01eee", "d4:infodee1", "d1:bi1e1:ai1ee"}) {
     size_t begin = 0, end = 0;
     std::string error;
     EXPECT_FALSE(core::FindInfoSpan(input, begin, end, error, core::DictKeys::AsWritten)) << input;
@@ -184,14 +183,13 @@ TEST_P(BencodeFixture, InfoHashEqualsTheMagnetLinkHash) {
 
 INSTANTIATE_TEST_SUITE_P(
     WebtorrentFixtures, BencodeFixture,
-    testing::Values(
-        FixtureCase{"leaves.torrent", "d2474e86c95b19b8bcfdb92bc12c9d44667cfa36", "Leaves of Grass by Walt Whitman.epub",
-                    362017, 1},
-        FixtureCase{"alice.torrent", "722fe65b2aa26d14f35b4ad627d20236e481d924", "alice.txt", 163783, 1},
-        FixtureCase{"bunny.torrent", "af8f10f30bf9aefecf3686922bfa0d5bd290a395",
-                    "bbb_sunflower_1080p_30fps_stereo_abl.mp4", 434839491, 1},
-        FixtureCase{"numbers.torrent", "89d97c2261a21b040cf11caa661a3ba7233bb7e6", "numbers", 6, 3},
-        FixtureCase{"folder.torrent", "b88da2caac6648e6c7d7687e3f89085f7e230e6b", "folder", 15, 1}),
+    testing::Values(FixtureCase{"leaves.torrent", "d2474e86c95b19b8bcfdb92bc12c9d44667cfa36",
+                                "Leaves of Grass by Walt Whitman.epub", 362017, 1},
+                    FixtureCase{"alice.torrent", "722fe65b2aa26d14f35b4ad627d20236e481d924", "alice.txt", 163783, 1},
+                    FixtureCase{"bunny.torrent", "af8f10f30bf9aefecf3686922bfa0d5bd290a395",
+                                "bbb_sunflower_1080p_30fps_stereo_abl.mp4", 434839491, 1},
+                    FixtureCase{"numbers.torrent", "89d97c2261a21b040cf11caa661a3ba7233bb7e6", "numbers", 6, 3},
+                    FixtureCase{"folder.torrent", "b88da2caac6648e6c7d7687e3f89085f7e230e6b", "folder", 15, 1}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
       std::string label = info.param.file;
       return label.substr(0, label.find('.'));
@@ -279,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"negative_length",
                     "d4:infod6:lengthi-1e4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
         RefusedCase{"no_length_no_files", "d4:infod4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
-        RefusedCase{"empty_file_list",
-                    "d4:infod5:filesle4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
+        RefusedCase{"empty_file_list", "d4:infod5:filesle4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
         RefusedCase{"file_without_path",
                     "d4:infod5:filesld6:lengthi1eee4:name1:a12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"},
         RefusedCase{"empty_name", "d4:infod6:lengthi1e4:name0:12:piece lengthi1e6:pieces20:aaaaaaaaaaaaaaaaaaaaee"}),

@@ -13,8 +13,9 @@ struct Case {
 
 TEST(Charset, Labels) {
   const Case cases[] = {
-      {"GB2312", "gbk"},   {" x-gbk ", "gbk"},           {"GBK", "gbk"},           {"gb18030", "gb18030"},
-      {"UTF8", "utf-8"},   {"iso-8859-1", "windows-1252"}, {"no-such-thing", ""},
+      {"GB2312", "gbk"},      {" x-gbk ", "gbk"}, {"GBK", "gbk"},
+      {"gb18030", "gb18030"}, {"UTF8", "utf-8"},  {"iso-8859-1", "windows-1252"},
+      {"no-such-thing", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CanonicalCharset(c.text), c.expected) << c.text;
 }

@@ -15,11 +15,11 @@ struct ScaleCase {
 
 // An unaware window's edges and the points the automation uses, at 100, 125, 150 and 200 %.
 const ScaleCase kScaleCases[] = {
-    {96, 800, 800},   {96, 357, 357},   {120, 800, 1000}, {120, 357, 446},  // 446.25
-    {120, 62, 78},    // 77.5 rounds up
-    {144, 800, 1200}, {144, 357, 536},  // 535.5 rounds up
-    {144, 1, 2},      // 1.5 rounds up
-    {192, 800, 1600}, {192, 62, 124},   {144, 0, 0},      {144, -100, -150},
+    {96, 800, 800},   {96, 357, 357},  {120, 800, 1000}, {120, 357, 446},  // 446.25
+    {120, 62, 78},                                                         // 77.5 rounds up
+    {144, 800, 1200}, {144, 357, 536},                                     // 535.5 rounds up
+    {144, 1, 2},                                                           // 1.5 rounds up
+    {192, 800, 1600}, {192, 62, 124},  {144, 0, 0},      {144, -100, -150},
 };
 
 TEST(DpiScale, LogicalToPhysicalRoundsAsWindowsDoes) {
@@ -67,14 +67,13 @@ TEST(DpiScale, LayoutDpiIsTheLargestAtWhichTheWindowFitsTheWorkArea) {
     int monitorDpi, workWidth, workHeight, expected;
   };
   const Case cases[] = {
-      {96, 1280, 994, 96},     // 860 × 517 client pixels
-      {120, 1280, 994, 120},   // 1075 × 646
-      {144, 1280, 994, 142},   // 1290 wide does not fit; 1272 + 8 = 1280 does
-      {192, 1280, 994, 142},   // the same screen at 200 %
-      {144, 1920, 1040, 144},  // a larger screen keeps the monitor's DPI
-      {192, 1920, 1040, 187},  // 1034 + 31 high does not fit; 1007 + 31 does
-      {96, 100, 100, 10},
-      {144, 1, 1, 1},          // never below 1
+      {96, 1280, 994, 96},                     // 860 × 517 client pixels
+      {120, 1280, 994, 120},                   // 1075 × 646
+      {144, 1280, 994, 142},                   // 1290 wide does not fit; 1272 + 8 = 1280 does
+      {192, 1280, 994, 142},                   // the same screen at 200 %
+      {144, 1920, 1040, 144},                  // a larger screen keeps the monitor's DPI
+      {192, 1920, 1040, 187},                  // 1034 + 31 high does not fit; 1007 + 31 does
+      {96, 100, 100, 10},     {144, 1, 1, 1},  // never below 1
   };
   for (const Case& c : cases) {
     int dpi = core::FittingLayoutDpi(c.monitorDpi, 12900, 7755, 8, 31, c.workWidth, c.workHeight);

@@ -69,18 +69,19 @@ TEST(HostilePages, ResultsStayBounded) {
   const std::string mega_text = Repeat("word ", 200000);
   const HostilePage pages[] = {
       {"distinct formatting elements re-opened by every block",
-       "<div>" + [] {
-         std::string b;
-         for (int i = 0; i < 2000; ++i) b += "<b id=" + std::to_string(i) + ">";
-         return b;
-       }() + "</div>" + Repeat("<div>x</div>", 40000),
+       "<div>" +
+           [] {
+             std::string b;
+             for (int i = 0; i < 2000; ++i) b += "<b id=" + std::to_string(i) + ">";
+             return b;
+           }() +
+           "</div>" + Repeat("<div>x</div>", 40000),
        [](const Document& document, const TakingVisitor&) {
          // Unbounded, each of the 40,000 blocks would hold 2,000 re-opened elements.
          EXPECT_LT(document.AllElements().size(), 42003u + 4096u + document.SourceSize() / 8);
          EXPECT_GE(document.AllElements().size(), 42003u);  // the blocks themselves are all there
        }},
-      {"elements nested past the depth limit",
-       Repeat("<div>", 3000) + "deep<p id=last>text",
+      {"elements nested past the depth limit", Repeat("<div>", 3000) + "deep<p id=last>text",
        [](const Document& document, const TakingVisitor&) {
          EXPECT_EQ(document.AllElements().size(), 3000u + 4u);  // none is lost
          EXPECT_LE(MaxElementDepth(document), 512u);
@@ -101,8 +102,7 @@ TEST(HostilePages, ResultsStayBounded) {
          EXPECT_EQ(visitor.rows[0].slots[kSlotTitle], "T");
          EXPECT_EQ(visitor.rows[0].slots[kSlotFileSize], "1.2 GB");
        }},
-      {"nested pagers",
-       Repeat("<div class=bottom-pager><span>1</span> <a href=\"/search/a\">2</a>", 20000),
+      {"nested pagers", Repeat("<div class=bottom-pager><span>1</span> <a href=\"/search/a\">2</a>", 20000),
        [](const Document& document, const TakingVisitor& visitor) {
          ASSERT_FALSE(visitor.pagers.empty());
          EXPECT_EQ(visitor.pagers[0].substr(0, 15), "<span>1</span> ");

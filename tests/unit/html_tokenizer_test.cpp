@@ -31,7 +31,9 @@ TEST(HtmlTokenizer, CharacterReferencesInText) {
   const TextCase cases[] = {
       {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
       {"&notin; &notit; &not", "\xE2\x88\x89 \xC2\xACit; \xC2\xAC"},  // longest legacy prefix
-      {"&copy2024", "\xC2\xA9" "2024"},
+      {"&copy2024",
+       "\xC2\xA9"
+       "2024"},
       {"&NotEqualTilde;", "\xE2\x89\x82\xCC\xB8"},  // two code points
       {"&#65;&#x42;&#X43;&#0068", "ABCD"},
       {"&#128;&#x9F;", "\xE2\x82\xAC\xC5\xB8"},  // windows-1252 replacements
@@ -54,10 +56,8 @@ TEST(HtmlTokenizer, CharacterReferencesInAttributes) {
   const TextCase cases[] = {
       {"<a href='?a=1&copy=2'>", "?a=1&copy=2"},  // legacy name before '=' stays literal
       {"<a href='?a=1&copyx'>", "?a=1&copyx"},    // ... and before an alphanumeric
-      {"<a href='?a=1&copy;x'>", "?a=1\xC2\xA9x"},
-      {"<a href='&copy'>", "\xC2\xA9"},
-      {"<a href=\"a&amp;b&lt;c\">", "a&b<c"},
-      {"<a href=x&#65;y>", "xAy"},
+      {"<a href='?a=1&copy;x'>", "?a=1\xC2\xA9x"}, {"<a href='&copy'>", "\xC2\xA9"},
+      {"<a href=\"a&amp;b&lt;c\">", "a&b<c"},      {"<a href=x&#65;y>", "xAy"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(FirstAttribute(c.markup, "href"), c.text) << c.markup;
 }
@@ -110,7 +110,8 @@ TEST(HtmlTokenizer, CommentsAndBogusComments) {
       {"<![CDATA[x]]>", "<!--[CDATA[x]]-->"},
       {"<!x>", "<!--x-->"},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(BodyHtml(std::string("<p>") + c.markup), std::string("<p>") + c.text + "</p>") << c.markup;
+  for (const TextCase& c : cases)
+    EXPECT_EQ(BodyHtml(std::string("<p>") + c.markup), std::string("<p>") + c.text + "</p>") << c.markup;
 }
 
 TEST(HtmlTokenizer, LessThanSignsThatAreNotTags) {
@@ -124,7 +125,8 @@ TEST(HtmlTokenizer, DoctypeSetsQuirksMode) {
   EXPECT_TRUE(ParseDocument("<p>").QuirksMode());
   EXPECT_TRUE(ParseDocument("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">").QuirksMode());
   EXPECT_FALSE(ParseDocument("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-                             "\"http://www.w3.org/TR/html4/loose.dtd\">").QuirksMode());
+                             "\"http://www.w3.org/TR/html4/loose.dtd\">")
+                   .QuirksMode());
   EXPECT_EQ(DumpTree(ParseDocument("<!DOCTYPE html SYSTEM 'about:legacy-compat'>")).substr(0, 45),
             "| <!DOCTYPE html \"\" \"about:legacy-compat\">\n| ");
 }

@@ -56,8 +56,7 @@ TEST_P(GoldenTree, ParsesLikeTheReference) {
 // standard gained after html5lib 1.1 (end tags "p"/"br" in foreign content, <main> as a special
 // element); tree_cases_select.dat the parsing of a select's contents like the body's.
 INSTANTIATE_TEST_SUITE_P(Files, GoldenTree,
-                         ::testing::Values("tree_cases.dat", "tree_cases_current.dat",
-                                           "tree_cases_select.dat"));
+                         ::testing::Values("tree_cases.dat", "tree_cases_current.dat", "tree_cases_select.dat"));
 
 TEST(HtmlTree, HundredThousandNestedUnclosedTagsParseSerialiseAndDie) {
   const int depth = 100000;
@@ -87,8 +86,14 @@ TEST(HtmlTree, DeepTablesAndFormattingInsideEachOther) {
 }
 
 TEST(HtmlTree, InvalidUtf8BecomesReplacementCharacters) {
-  Document document = ParseDocument("<p>a\xFF" "b\xE4\xB8" "c\xC3\xA9</p>");
-  EXPECT_EQ(InnerText(*document.Body()), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xC3\xA9");
+  Document document = ParseDocument(
+      "<p>a\xFF"
+      "b\xE4\xB8"
+      "c\xC3\xA9</p>");
+  EXPECT_EQ(InnerText(*document.Body()),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xC3\xA9");
 }
 
 TEST(HtmlTree, CarriageReturnsBecomeLineFeeds) {
@@ -105,9 +110,16 @@ TEST(HtmlTree, InputIsNormalisedWhereverTheChangeSits) {
   };
   const Case cases[] = {
       {"\xEF\xBB\xBF<p>0123456789abcdef</p>", "<p>0123456789abcdef</p>"},  // only a BOM to drop
-      {"<p>0123456789\xC3\xA9" "0123456789\xE4\xB8\xAD</p>", "<p>0123456789\xC3\xA9" "0123456789\xE4\xB8\xAD</p>"},
-      {"<p>0123456789\xC3\xA9" "0123456789\r\nx\xFF" "0123456789\r</p>",
-       "<p>0123456789\xC3\xA9" "0123456789\nx\xEF\xBF\xBD" "0123456789\n</p>"},
+      {"<p>0123456789\xC3\xA9"
+       "0123456789\xE4\xB8\xAD</p>",
+       "<p>0123456789\xC3\xA9"
+       "0123456789\xE4\xB8\xAD</p>"},
+      {"<p>0123456789\xC3\xA9"
+       "0123456789\r\nx\xFF"
+       "0123456789\r</p>",
+       "<p>0123456789\xC3\xA9"
+       "0123456789\nx\xEF\xBF\xBD"
+       "0123456789\n</p>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InnerHtml(*ParseDocument(c.input).Body()), c.inner_html) << c.input;

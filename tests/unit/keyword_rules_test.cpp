@@ -18,21 +18,21 @@ TEST(KeywordIsForbidden, Table) {
     bool forbidden;
   };
   const Case cases[] = {
-      {"枪支", kBuiltIn, true},                 // equal to a piece
-      {"买枪支弹药", kBuiltIn, true},           // contains a piece
-      {"成人", kBuiltIn, false},                // only part of a piece ("成人区")
+      {"枪支", kBuiltIn, true},        // equal to a piece
+      {"买枪支弹药", kBuiltIn, true},  // contains a piece
+      {"成人", kBuiltIn, false},       // only part of a piece ("成人区")
       {"linux", kBuiltIn, false},
       {"", kBuiltIn, false},
-      {"abc", "", false},                       // empty list: no pieces
-      {"abc", "x@@y", true},                    // an empty piece is in every non-empty keyword
+      {"abc", "", false},     // empty list: no pieces
+      {"abc", "x@@y", true},  // an empty piece is in every non-empty keyword
       {"", "x@@y", false},
-      {"a*b", "*", true},                       // a reply of just "*" refuses only keywords holding "*"
+      {"a*b", "*", true},  // a reply of just "*" refuses only keywords holding "*"
       {"ab", "*", false},
-      {"Foo", "*foo", false},                   // the marker stays part of the first piece; case counts
+      {"Foo", "*foo", false},  // the marker stays part of the first piece; case counts
       {"*foo", "*foo@bar", true},
       {"x*测试词", "*测试词@abc", true},
       {"测试词", "*测试词@abc", false},
-      {"测试词*", "abc@测试词*", true},         // ... and of the last piece at the other end
+      {"测试词*", "abc@测试词*", true},  // ... and of the last piece at the other end
       {"测试词", "abc@测试词*", false},
       {"FOO", "foo", false},
       {"输入关键词", kBuiltIn, false},
@@ -55,8 +55,8 @@ TEST(Utf16Length, CountsUnitsAsWindowsDoes) {
   const Case cases[] = {
       {"", 0},
       {"abc", 3},
-      {"关键词", 3},                     // three bytes each, one unit each
-      {"\xF0\x9F\x98\x80", 2},           // beyond the BMP: a surrogate pair
+      {"关键词", 3},            // three bytes each, one unit each
+      {"\xF0\x9F\x98\x80", 2},  // beyond the BMP: a surrogate pair
       {"a\xC3\xA9\xF0\x9F\x98\x80词", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf16Length(c.text), c.units) << c.text;
@@ -90,7 +90,8 @@ TEST(SearchKeywordFits, KeywordLengthAndCommandLineLimit) {
   // The boundary itself: Windows takes 32,766 units and the closing NUL.
   EXPECT_TRUE(SearchKeywordFits("a", Repeat("x", kMaxCommandLineUnits - 1)));
   EXPECT_FALSE(SearchKeywordFits("a", Repeat("x", kMaxCommandLineUnits)));
-  EXPECT_FALSE(SearchKeywordFits("a", Repeat("\xF0\x9F\x98\x80", (kMaxCommandLineUnits + 1) / 2)));  // units, not characters
+  EXPECT_FALSE(
+      SearchKeywordFits("a", Repeat("\xF0\x9F\x98\x80", (kMaxCommandLineUnits + 1) / 2)));  // units, not characters
 }
 
 }  // namespace

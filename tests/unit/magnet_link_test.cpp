@@ -90,8 +90,8 @@ TEST(MagnetLink, TakingTheLinkFromTheBoxes) {
       // the line break kept, or the text cut there.
       {"pasted into a single-line box", " \t " + kLink + "\t \r\n", kLink.substr(2) + "\t \r\n", kLink},
       {"pasted and cut at the line break", " \t " + kLink + "\t ", kLink.substr(2) + "\t ", kLink},
-      {"pasted with ideographic spaces", "\xE3\x80\x80" + kLink + "\xE3\x80\x80",
-       kLink.substr(4) + "\xE3\x80\x80", kLink},
+      {"pasted with ideographic spaces", "\xE3\x80\x80" + kLink + "\xE3\x80\x80", kLink.substr(4) + "\xE3\x80\x80",
+       kLink},
       {"labelled link with a line break after it", "磁力链接：" + kLink + "\n", kLink + "\n", kLink},
       {"label, blanks, link", " 磁力链接： " + kLink, "：" + std::string(" ") + kLink, kLink},
       {"white space inside stays", kLink.substr(0, 30) + " " + kLink.substr(30),

@@ -16,26 +16,26 @@ TEST(ReadUpdateOffer, Table) {
   };
   const Case cases[] = {
       {"*1101@新版本@http://h/a/setup.exe*", true, "新版本", "http://h/a/setup.exe"},
-      {"*1100@新版本@http://h/setup.exe*", false, "", ""},            // same version
-      {"*1100.4@m@http://h/s.exe*", false, "", ""},                   // rounds down to 1100
-      {"*1100.6@m@http://h/s.exe*", true, "m", "http://h/s.exe"},     // rounds up to 1101
-      {"*1100.5@m@http://h/s.exe*", false, "", ""},                   // a half rounds to even: 1100
+      {"*1100@新版本@http://h/setup.exe*", false, "", ""},         // same version
+      {"*1100.4@m@http://h/s.exe*", false, "", ""},                // rounds down to 1100
+      {"*1100.6@m@http://h/s.exe*", true, "m", "http://h/s.exe"},  // rounds up to 1101
+      {"*1100.5@m@http://h/s.exe*", false, "", ""},                // a half rounds to even: 1100
       {"*1101.5@m@http://h/s.exe*", true, "m", "http://h/s.exe"},
-      {"*  1200abc@m@http://h/s.exe*", true, "m", "http://h/s.exe"},  // leading blanks, trailing junk
-      {"*v1200@m@http://h/s.exe*", false, "", ""},                    // no number reads as 0
+      {"*  1200abc@m@http://h/s.exe*", true, "m", "http://h/s.exe"},       // leading blanks, trailing junk
+      {"*v1200@m@http://h/s.exe*", false, "", ""},                         // no number reads as 0
       {"*99999999999999@m@http://h/s.exe*", true, "m", "http://h/s.exe"},  // beyond 32 bits is still newer
-      {"*1101@@http://h/s.exe*", false, "", ""},                      // no message
-      {"*1101@m@*", false, "", ""},                                   // no address
-      {"*1101@m@noslash*", true, "m", "noslash"},                     // the offer stands; the name is refused later
+      {"*1101@@http://h/s.exe*", false, "", ""},                           // no message
+      {"*1101@m@*", false, "", ""},                                        // no address
+      {"*1101@m@noslash*", true, "m", "noslash"},  // the offer stands; the name is refused later
       {"*1101@m@http://h/s.exe@extra*", true, "m", "http://h/s.exe"},
-      {"1101@m@http://h/s.exe*", false, "", ""},                      // both markers needed
+      {"1101@m@http://h/s.exe*", false, "", ""},  // both markers needed
       {"*1101@m@http://h/s.exe", false, "", ""},
-      {"*1101@m*", false, "", ""},                                    // too few fields
-      {"  *1101@m@http://h/s.exe*  ", false, "", ""},                 // blanks outside the markers
+      {"*1101@m*", false, "", ""},                     // too few fields
+      {"  *1101@m@http://h/s.exe*  ", false, "", ""},  // blanks outside the markers
       {"*", false, "", ""},
       {"**", false, "", ""},
       {"", false, "", ""},
-      {"*1100@@*", false, "", ""},                                    // the stand-in's default
+      {"*1100@@*", false, "", ""},  // the stand-in's default
   };
   for (const Case& c : cases) {
     const std::optional<UpdateOffer> offer = ReadUpdateOffer(c.text);
@@ -113,9 +113,13 @@ TEST(InstallerFileName, Table) {
       {"http://h/Vorlek.exe", nullptr},
       {"http://h/VORLEK.exe", nullptr},
       // Look-alikes: long s, Cyrillic e, full-width S (split where a letter would extend the escape).
-      {"http://h/\xC5\xBF" "arvik.exe", nullptr},
+      {"http://h/\xC5\xBF"
+       "arvik.exe",
+       nullptr},
       {"http://h/Vorl\xD0\xB5k.exe", nullptr},
-      {"http://h/\xEF\xBC\xB3" "arvik.exe", nullptr},
+      {"http://h/\xEF\xBC\xB3"
+       "arvik.exe",
+       nullptr},
       // Devices, with any extension, case and trailing blanks; COM with a superscript digit.
       {"http://h/CON", nullptr},
       {"http://h/NUL.exe", nullptr},
@@ -172,12 +176,12 @@ TEST(IsValidUtf8, Table) {
       {"", true},
       {"*ascii@only*", true},
       {"露点@走光", true},
-      {"\xF0\x9F\x98\x80", true},      // U+1F600
-      {"\xC2\xB6\xCE\xF7", false},     // "禁止" in GBK
-      {"\xC0\xAF", false},             // overlong "/"
-      {"\xED\xA0\x80", false},         // a surrogate
-      {"\xF4\x90\x80\x80", false},     // beyond U+10FFFF
-      {"\xE9\x9C", false},             // cut short
+      {"\xF0\x9F\x98\x80", true},   // U+1F600
+      {"\xC2\xB6\xCE\xF7", false},  // "禁止" in GBK
+      {"\xC0\xAF", false},          // overlong "/"
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xE9\x9C", false},          // cut short
       {"\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;

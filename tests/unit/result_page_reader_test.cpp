@@ -39,8 +39,8 @@ class RecordingVisitor : public ResultPageVisitor {
   PagerDecision decision;
 };
 
-ResultRow Row(std::string title, std::string size, std::string magnet, std::string thunder,
-              std::string date, std::string heat) {
+ResultRow Row(std::string title, std::string size, std::string magnet, std::string thunder, std::string date,
+              std::string heat) {
   return ResultRow{{title, size, magnet, thunder, date, heat}};
 }
 
@@ -50,22 +50,20 @@ TEST(ResultPageReader, MiddlePageReadsEveryItemAndFollowsThePager) {
   WalkResultPage(page, visitor);
   ASSERT_EQ(visitor.rows.size(), 4u);
   EXPECT_EQ(visitor.rows[0],
-            Row("Big word Collection 2024", "1.2 GB",
-                "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
+            Row("Big word Collection 2024", "1.2 GB", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
                 "thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjNaWg==", "2024-01-02", "123"));
   // No size span and no Thunder link: those slots stay empty, the row is still sent.
-  EXPECT_EQ(visitor.rows[1], Row("word & friends", "",
-                                 "magnet:?xt=urn:btih:89abcdef0123456789abcdef0123456789abcdef&dn=a%20b",
-                                 "", "2023-12-31", "7"));
+  EXPECT_EQ(visitor.rows[1],
+            Row("word & friends", "", "magnet:?xt=urn:btih:89abcdef0123456789abcdef0123456789abcdef&dn=a%20b", "",
+                "2023-12-31", "7"));
   // One address holding both words fills both link slots.
   EXPECT_EQ(visitor.rows[2].slots[kSlotMagnet], "magnet:?xt=urn:btih:aaaa&tr=thunder");
   EXPECT_EQ(visitor.rows[2].slots[kSlotThunder], "magnet:?xt=urn:btih:aaaa&tr=thunder");
   // The item after the pager is still read while the next page loads; its relative link resolves.
   EXPECT_EQ(visitor.rows[3].slots[kSlotTitle], "After the pager");
   EXPECT_EQ(visitor.rows[3].slots[kSlotHeat], "1");
-  EXPECT_EQ(visitor.events,
-            (std::vector<std::string>{"row:Big word Collection 2024", "row:word & friends",
-                                      "row:One link, both kinds", "pager", "row:After the pager"}));
+  EXPECT_EQ(visitor.events, (std::vector<std::string>{"row:Big word Collection 2024", "row:word & friends",
+                                                      "row:One link, both kinds", "pager", "row:After the pager"}));
   EXPECT_EQ(visitor.decision, (PagerDecision{PagerDecision::Kind::kNavigate, "/search/word-first-asc-3"}));
 }
 
@@ -82,8 +80,8 @@ TEST(ResultPageReader, LastPageEndsTheWalkAtThePager) {
   WalkResultPage(page, visitor);
   EXPECT_EQ(visitor.events, (std::vector<std::string>{"row:Last word", "pager"}));
   EXPECT_EQ(visitor.decision.kind, PagerDecision::Kind::kEndSearch);
-  EXPECT_EQ(visitor.rows[0], Row("Last word", "800 MB", "magnet:?xt=urn:btih:cccc",
-                                 "thunder://QUFtYWduZXQ6Y2NjY1pa", "2022-05-06", "55"));
+  EXPECT_EQ(visitor.rows[0], Row("Last word", "800 MB", "magnet:?xt=urn:btih:cccc", "thunder://QUFtYWduZXQ6Y2NjY1pa",
+                                 "2022-05-06", "55"));
 }
 
 TEST(ResultPageReader, MalformedPage) {
@@ -108,7 +106,8 @@ TEST(ResultPageReader, MalformedPage) {
 TEST(ResultPageReader, SloppyMarkupReadsLikeTheCleanPage) {
   const std::string clean =
       "<div class=\"search-item\">\n"
-      "<div class=\"item-title\"><h3><a href=\"/bt/detail/ab12\" target=\"_blank\">Big <em>word</em> 合集</a></h3></div>\n"
+      "<div class=\"item-title\"><h3><a href=\"/bt/detail/ab12\" target=\"_blank\">Big <em>word</em> "
+      "合集</a></h3></div>\n"
       "<div class=\"item-list\"><ul><li>a.mkv 1.2 GB</li><li>……</li></ul></div>\n"
       "<div class=\"item-bar\"><span>文件大小：<b class=\"cpill yellow-pill\">1.2 GB</b></span> "
       "<span>收录时间：<b class=\"cpill blue-pill\">2024-01-02</b></span> "
@@ -134,8 +133,8 @@ TEST(ResultPageReader, SloppyMarkupReadsLikeTheCleanPage) {
   WalkResultPage(html::ParseDocument(clean, kPageUrl), fromClean);
   WalkResultPage(html::ParseDocument(sloppy, kPageUrl), fromSloppy);
   ASSERT_EQ(fromClean.rows.size(), 1u);
-  EXPECT_EQ(fromClean.rows[0], Row("Big word 合集", "1.2 GB", "magnet:?xt=urn:btih:ab12", "thunder://QUFt",
-                                   "2024-01-02", "123"));
+  EXPECT_EQ(fromClean.rows[0],
+            Row("Big word 合集", "1.2 GB", "magnet:?xt=urn:btih:ab12", "thunder://QUFt", "2024-01-02", "123"));
   EXPECT_EQ(fromClean.decision, (PagerDecision{PagerDecision::Kind::kNavigate, "/search/word-first-asc-3"}));
   EXPECT_EQ(fromSloppy.rows, fromClean.rows);
   EXPECT_EQ(fromSloppy.events, fromClean.events);
@@ -173,24 +172,25 @@ TEST(ResultPageReader, FollowNextPage) {
     Kind kind;
     const char* address;
   } cases[] = {
-      {"<a href=\"/search/w-first-asc-1\">1</a><span>2</span> <a href=\"/search/w-first-asc-3\">3</a>",
-       Kind::kNavigate, "/search/w-first-asc-3"},
+      {"<a href=\"/search/w-first-asc-1\">1</a><span>2</span> <a href=\"/search/w-first-asc-3\">3</a>", Kind::kNavigate,
+       "/search/w-first-asc-3"},
       // "</SPAN>" matches in any case, "href=" only in lower case: absent, it drops five characters.
       {"<SPAN>2</SPAN> <A HREF=\"/search/x\">3</A>", Kind::kNavigate, "EF="},
       {"<span>1</span> <a href=\"/search/\xE4\xB8\xAD\xE6\x96\x87-first-asc-2\">2</a>", Kind::kNavigate,
        "/search/\xE4\xB8\xAD\xE6\x96\x87-first-asc-2"},
       // The character dropped after the closing tag is one code point, not one byte.
       {"<span>1</span>\xE4\xB8\x8B<a href=\"/search/a\">", Kind::kNavigate, "/search/a"},
-      {"<span>\xE7\xAC\xAC" "1\xE9\xA1\xB5</span> <a href='/search/q'>\xE4\xB8\x8B</a>\"", Kind::kNavigate,
-       "/search/q'>\xE4\xB8\x8B</a>"},
-      {"<a href=\"/search/a\">1</a>", Kind::kEndSearch, ""},  // no "</span>" at all
-      {"<a href=\"/search/a\">1</a><span>2</span>", Kind::kStop, ""},  // the tag ends the markup
+      {"<span>\xE7\xAC\xAC"
+       "1\xE9\xA1\xB5</span> <a href='/search/q'>\xE4\xB8\x8B</a>\"",
+       Kind::kNavigate, "/search/q'>\xE4\xB8\x8B</a>"},
+      {"<a href=\"/search/a\">1</a>", Kind::kEndSearch, ""},                 // no "</span>" at all
+      {"<a href=\"/search/a\">1</a><span>2</span>", Kind::kStop, ""},        // the tag ends the markup
       {"<a href=\"/search/a\">1</a><span>2</span> ", Kind::kEndSearch, ""},  // nothing after it
-      {"<span>2</span> <a href=\"/other/3\">3</a>", Kind::kEndSearch, ""},  // no "/search/"
-      {"<span>2</span> /search/ <b>\"</b>", Kind::kNavigate, "ch/ <b>"},  // no href=: 5 chars dropped
-      {"<span>2</span> <a href=/search/3>3</a>", Kind::kEndSearch, ""},  // no quote
+      {"<span>2</span> <a href=\"/other/3\">3</a>", Kind::kEndSearch, ""},   // no "/search/"
+      {"<span>2</span> /search/ <b>\"</b>", Kind::kNavigate, "ch/ <b>"},     // no href=: 5 chars dropped
+      {"<span>2</span> <a href=/search/3>3</a>", Kind::kEndSearch, ""},      // no quote
       {"<span>2</span> <a href=\"\">/search/</a>\"", Kind::kEndSearch, ""},  // empty address
-      {"<span>2</span> /search/ href=", Kind::kStop, ""},  // "href=" ends the text
+      {"<span>2</span> /search/ href=", Kind::kStop, ""},                    // "href=" ends the text
   };
   for (const Case& c : cases) {
     PagerDecision decision = FollowNextPage(c.markup);

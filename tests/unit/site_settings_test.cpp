@@ -48,8 +48,8 @@ TEST(ReadSiteSettings, FilesAndEncodings) {
       {"UTF-16 BE", Utf16("[sites]\rMakerSite=http://m.example\r", true), "", "http://m.example", "", ""},
       {"UTF-16 of odd length", Utf16("[sites]\nMakerSite=http://m.example\n", false) + "x", "", "", "", ""},
       {"comments, blanks, case, spaces and quotes",
-       "; addresses\n\n  [ SITES ]  \n# the maker\n\tmakersite =  \"http://m.example\"  \n", "", "http://m.example",
-       "", ""},
+       "; addresses\n\n  [ SITES ]  \n# the maker\n\tmakersite =  \"http://m.example\"  \n", "", "http://m.example", "",
+       ""},
       {"first occurrence wins", "[sites]\nMakerSite=http://one\nMakerSite=http://two\n", "", "http://one", "", ""},
       {"other sections and unknown keys are ignored",
        "[other]\nMakerSite=http://wrong\n[sites]\nColour=red\nno equals sign\n[more]\nTorrentSite=ftp://x\n", "", "",
@@ -72,8 +72,8 @@ TEST(ReadSiteSettings, FilesAndEncodings) {
        "[sites]\nTorrentSite=http://[::1]:8080/bt\nMakerSite=http://m:0\nClientDownloadPage=http://:80/x\n",
        "http://[::1]:8080/bt", "", "", "MakerSite ClientDownloadPage "},
       {"user info is refused", "[sites]\nMakerSite=http://user@m\n", "", "", "", "MakerSite "},
-      {"too large: not read at all", "[sites]\nMakerSite=http://m\n" + std::string(kMaxSettingsFileBytes, ';'), "",
-       "", "", ""},
+      {"too large: not read at all", "[sites]\nMakerSite=http://m\n" + std::string(kMaxSettingsFileBytes, ';'), "", "",
+       "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

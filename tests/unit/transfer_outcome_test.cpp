@@ -66,8 +66,8 @@ TEST(OutcomeOfResult, ReadsEveryResultTheWorkerWrites) {
 }
 
 TEST(OutcomeEndsRun, RunsEndWhenNothingFurtherCanSucceed) {
-  for (RowOutcome outcome : {RowOutcome::ClientNotInstalled, RowOutcome::WorkerNotStarted,
-                             RowOutcome::ExchangeFileUnwritable})
+  for (RowOutcome outcome :
+       {RowOutcome::ClientNotInstalled, RowOutcome::WorkerNotStarted, RowOutcome::ExchangeFileUnwritable})
     EXPECT_TRUE(OutcomeEndsRun(outcome));
 }
 
@@ -146,8 +146,8 @@ TEST(TransferSummary, CountsAndGroupsEveryOutcome) {
 }
 
 TEST(TransferSummary, InClientAndFailedPartitionTheRows) {
-  TransferTally tally = TallyOf({RowOutcome::Saved, RowOutcome::Unconfirmed, RowOutcome::QuotaReached,
-                                 RowOutcome::NoAnswer, RowOutcome::Saved});
+  TransferTally tally = TallyOf(
+      {RowOutcome::Saved, RowOutcome::Unconfirmed, RowOutcome::QuotaReached, RowOutcome::NoAnswer, RowOutcome::Saved});
   EXPECT_EQ(tally.InClient(), 3);
   EXPECT_EQ(tally.Failed(), 2);
   EXPECT_EQ(tally.Count(RowOutcome::Saved), 2);

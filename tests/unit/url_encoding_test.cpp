@@ -42,7 +42,8 @@ TEST(EncodePathSegment, Table) {
 TEST(SearchPageAddress, KeywordStaysOneSegment) {
   const char* root = "http://127.0.0.1:18431/bt";
   EXPECT_EQ(SearchPageAddress(root, "ubuntu", 1), "http://127.0.0.1:18431/bt/search/ubuntu-first-asc-1");
-  EXPECT_EQ(SearchPageAddress(root, "a@b/电影", 3), "http://127.0.0.1:18431/bt/search/a%40b%2F%E7%94%B5%E5%BD%B1-first-asc-3");
+  EXPECT_EQ(SearchPageAddress(root, "a@b/电影", 3),
+            "http://127.0.0.1:18431/bt/search/a%40b%2F%E7%94%B5%E5%BD%B1-first-asc-3");
   EXPECT_EQ(SearchPageAddress(root, "", 1), "http://127.0.0.1:18431/bt/search/-first-asc-1");
 }
 

@@ -41,7 +41,10 @@ TEST(Url, Resolve) {
       {"http://h/", "http://[::1]/x", "http://[::1]/x"},
       {"http://h/", "http://[::1/x", std::nullopt},
       {"http://h/", "http://[::g]/x", std::nullopt},
-      {"http://h/", "http://a\x01" "b/x", std::nullopt},
+      {"http://h/",
+       "http://a\x01"
+       "b/x",
+       std::nullopt},
       {"http://h/", "http://a\x7F/x", std::nullopt},
       // File addresses: two slashes open a host that may be empty; the path keeps its own slashes.
       {"http://h/", "file:////x", "file:////x"},
@@ -58,10 +61,11 @@ TEST(Url, Resolve) {
 TEST(Url, ResolvingAResolvedAddressKeepsIt) {
   const char* bases[] = {"http://h/bt/a/b", "file:///C:/pages/p.html", "file:////srv/p"};
   const char* hrefs[] = {
-      "http://a::/x",    "http://a:b:80/x",  "http://a:/x",        "file:////x",       "file://///x//y",
-      "file:/x/../..",   "//other:0080/x",   "../../x/%2e%2E/y",   "a b?c d#e f",      "http://u:p@h/",
-      "http://[::1]:80/", "?q#f",            "file:x",             "\\\\srv\\share", "http:rel",
-      "HTTPS://Example.COM:443/P", "/x/./y/", "http://h/\xE4\xB8\xAD\"",
+      "http://a::/x",   "http://a:b:80/x",         "http://a:/x",      "file:////x",
+      "file://///x//y", "file:/x/../..",           "//other:0080/x",   "../../x/%2e%2E/y",
+      "a b?c d#e f",    "http://u:p@h/",           "http://[::1]:80/", "?q#f",
+      "file:x",         "\\\\srv\\share",          "http:rel",         "HTTPS://Example.COM:443/P",
+      "/x/./y/",        "http://h/\xE4\xB8\xAD\"",
   };
   for (const char* base : bases) {
     for (const char* href : hrefs) {

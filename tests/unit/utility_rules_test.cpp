@@ -21,9 +21,9 @@ TEST(TicksRemaining, CountsAcrossTheWrapAndTheSignFlip) {
       {1000, 1050, 100, 50},
       {1000, 1100, 100, 0},
       {1000, 5000, 100, 0},
-      {0xFFFFFFF0u, 0x00000010u, 100, 68},   // wrapped to 0 during the wait: 32 ms have passed
+      {0xFFFFFFF0u, 0x00000010u, 100, 68},  // wrapped to 0 during the wait: 32 ms have passed
       {0xFFFFFFF0u, 0x00000060u, 100, 0},
-      {0x7FFFFFF0u, 0x80000010u, 100, 68},   // passed 2^31: a signed difference would go wrong here
+      {0x7FFFFFF0u, 0x80000010u, 100, 68},  // passed 2^31: a signed difference would go wrong here
       {5, 5, 0, 0},
       {5, 5, -10, 0},
   };

@@ -34,13 +34,10 @@ TEST_P(SearchRoundTrip, WorkerReadsBackWhatTheMainProgramWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, SearchRoundTrip,
-                         testing::Values(RoundTripCase{"plain", "linux"},
-                                         RoundTripCase{"at_sign", "a@b"},
+                         testing::Values(RoundTripCase{"plain", "linux"}, RoundTripCase{"at_sign", "a@b"},
                                          RoundTripCase{"many_at_signs", "@@x@12@"},
-                                         RoundTripCase{"blanks", "  two words  "},
-                                         RoundTripCase{"empty", ""},
-                                         RoundTripCase{"quote", "say \"hi\""},
-                                         RoundTripCase{"path_like", "../a/b?c#d"},
+                                         RoundTripCase{"blanks", "  two words  "}, RoundTripCase{"empty", ""},
+                                         RoundTripCase{"quote", "say \"hi\""}, RoundTripCase{"path_like", "../a/b?c#d"},
                                          RoundTripCase{"chinese", "电影 2024@高清"},
                                          RoundTripCase{"star_first", "*star"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -61,12 +58,12 @@ TEST_P(TransferRoundTrip, LinkSurvivesWhole) {
   EXPECT_EQ(command.statusBoxHandle, GetParam().handle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, TransferRoundTrip,
-                         testing::Values(TransferCase{"magnet", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", 7},
-                                         TransferCase{"at_sign", "magnet:?xt=urn:btih:AB&dn=a@b", 8},
-                                         TransferCase{"empty", "", 9},
-                                         TransferCase{"negative_handle", "x", -2000000000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, TransferRoundTrip,
+    testing::Values(TransferCase{"magnet", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", 7},
+                    TransferCase{"at_sign", "magnet:?xt=urn:btih:AB&dn=a@b", 8}, TransferCase{"empty", "", 9},
+                    TransferCase{"negative_handle", "x", -2000000000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentTextCase {
   const char* commandLine;
@@ -77,21 +74,19 @@ struct ArgumentTextCase {
 TEST(ArgumentText, FindsTheArgumentsAfterTheProgramName) {
   const ArgumentTextCase cases[] = {
       {R"("C:\a b\Sarvik.exe" *kw@1)", R"(C:\a b\Sarvik.exe)", "*kw@1"},
-      {R"(C:\a b\Sarvik.exe *kw@1)", R"(C:\a b\Sarvik.exe)", "*kw@1"},   // unquoted folder with a blank
+      {R"(C:\a b\Sarvik.exe *kw@1)", R"(C:\a b\Sarvik.exe)", "*kw@1"},      // unquoted folder with a blank
       {R"(c:\A B\sarvik.EXE -link@2)", R"(C:\a b\Sarvik.exe)", "-link@2"},  // letter case of the path differs
       {R"(C:\ab\Sarvik.exe -x)", "", "-x"},                                 // own path unknown: first blank
       {R"(  "C:\x\Sarvik.exe"   *k)", "", "*k"},
       {R"("C:\x\Sarvik.exe")", "", ""},
       {R"(Sarvik.exe)", "", ""},
-      {R"("C:\x\Sarvik.exe"*k)", "", "*k"},                                 // no blank after the quote
+      {R"("C:\x\Sarvik.exe"*k)", "", "*k"},  // no blank after the quote
       {"", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ArgumentText(c.commandLine, c.ownPath), c.expected) << c.commandLine;
 }
 
-TEST(ParseWorkerArguments, EmptyTextMeansNoMode) {
-  EXPECT_EQ(ParseWorkerArguments("").mode, WorkerMode::None);
-}
+TEST(ParseWorkerArguments, EmptyTextMeansNoMode) { EXPECT_EQ(ParseWorkerArguments("").mode, WorkerMode::None); }
 
 TEST(ParseWorkerArguments, AnyMarkOtherThanStarIsTransfer) {
   for (const char* text : {"-link@1", "xlink@1", "+link@1", "@"}) {
@@ -129,10 +124,9 @@ TEST(HandleText, IsSignedDecimalWithoutPadding) {
 
 TEST(HandleFromField, ReadsTheNumberAtTheStart) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"123", 123},        {"  42", 42},           {"-7", -7},           {"12abc", 12},
-      {"", 0},             {"abc", 0},             {"1.5", 2},           {"2.5", 2},
-      {"3.7e1", 37},       {"-2147483648", INT32_MIN}, {"99999999999", 0}, {"+8", 8},
-      {"1e", 1},           {" - 5", 0},
+      {"123", 123},       {"  42", 42}, {"-7", -7}, {"12abc", 12}, {"", 0},
+      {"abc", 0},         {"1.5", 2},   {"2.5", 2}, {"3.7e1", 37}, {"-2147483648", INT32_MIN},
+      {"99999999999", 0}, {"+8", 8},    {"1e", 1},  {" - 5", 0},
   };
   for (const auto& [field, expected] : cases) EXPECT_EQ(HandleFromField(field), expected) << field;
 }

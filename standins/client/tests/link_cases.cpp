@@ -22,13 +22,13 @@ constexpr ProbeRectangle kProbe3{410, 500, 348, 350};
 // (counts per capture), and from the screen, as the user sees it.
 struct LinkOutcome {
   bool downloadAppeared = false;
-  std::wstring linkHeld;     // the edit box's text after the link was sent
-  int probe1 = 0;            // red in probe 1 (most seen in one capture)
+  std::wstring linkHeld;  // the edit box's text after the link was sent
+  int probe1 = 0;         // red in probe 1 (most seen in one capture)
   int screen1 = 0;
   bool btAppeared = false;
-  int probe2 = 0;            // pale blue in probe 2
+  int probe2 = 0;  // pale blue in probe 2
   int screen2 = 0;
-  std::vector<int> probe3;   // red in probe 3, per capture after the confirm
+  std::vector<int> probe3;  // red in probe 3, per capture after the confirm
   int screen3 = 0;
   bool btClosed = false;
   bool taskListAppeared = false;
@@ -193,10 +193,26 @@ std::vector<LinkRow> LinkRows() {
       {"empty link", "", {}, L"", fullProbe1, false, 0, {}, false, {}},
       {"already saved", "saved=btih:5555", {}, kSaved, 0, true, fullProbe2, {0, 0}, false, {}},
       {"quota after one task", "quota=1", {kFirst}, kSecond, 0, true, 0, {156, 0, 0}, false, {kFirst}},
-      {"quota, notice in every capture", "quota=0\nquota_mark_captures=0", {}, kFirst, 0, true, 0,
-       {156, 156, 156}, false, {}},
-      {"quota, 52 pixels in three captures", "quota=0\nquota_mark=52x1\nquota_mark_captures=3", {}, kFirst, 0, true,
-       0, {52, 52, 52, 0}, false, {}},
+      {"quota, notice in every capture",
+       "quota=0\nquota_mark_captures=0",
+       {},
+       kFirst,
+       0,
+       true,
+       0,
+       {156, 156, 156},
+       false,
+       {}},
+      {"quota, 52 pixels in three captures",
+       "quota=0\nquota_mark=52x1\nquota_mark_captures=3",
+       {},
+       kFirst,
+       0,
+       true,
+       0,
+       {52, 52, 52, 0},
+       false,
+       {}},
       {"quota, notice of 160", "quota=0\nquota_mark=80x2", {}, kFirst, 0, true, 0, {160, 0}, false, {}},
       {"unknown error", "error=btih:eeee", {kFirst}, kFailing, 0, true, 0, {90, 90, 90}, false, {kFirst}},
   };
@@ -214,14 +230,14 @@ void RunLinkRow(CaseRun& run, const LinkRow& row) {
              "the edit box holds the link as sent, not \"" + Narrow(outcome.linkHeld) + "\"");
   run.Expect(outcome.probe1 == row.probe1,
              "probe 1 red count " + std::to_string(outcome.probe1) + ", expected " + std::to_string(row.probe1));
-  run.Expect(outcome.screen1 == row.probe1,
-             "probe 1 red count on screen " + std::to_string(outcome.screen1) + ", expected " + std::to_string(row.probe1));
+  run.Expect(outcome.screen1 == row.probe1, "probe 1 red count on screen " + std::to_string(outcome.screen1) +
+                                                ", expected " + std::to_string(row.probe1));
   run.Expect(outcome.btAppeared == row.btAppears, row.btAppears ? "BT window opened" : "no BT window");
   if (!row.btAppears) {
     run.Expect(FindClientWindow(kDownloadWindow) != nullptr, "the download window stays open after a rejection");
   } else {
-    run.Expect(outcome.probe2 == row.probe2,
-               "probe 2 pale blue count " + std::to_string(outcome.probe2) + ", expected " + std::to_string(row.probe2));
+    run.Expect(outcome.probe2 == row.probe2, "probe 2 pale blue count " + std::to_string(outcome.probe2) +
+                                                 ", expected " + std::to_string(row.probe2));
     run.Expect(outcome.screen2 == row.probe2, "probe 2 pale blue count on screen " + std::to_string(outcome.screen2) +
                                                   ", expected " + std::to_string(row.probe2));
     run.Expect(outcome.probe3 == row.probe3,

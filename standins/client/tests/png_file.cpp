@@ -82,8 +82,8 @@ bool SavePng(const WindowImage& image, const std::wstring& path) {
   PutChunk(png, "IDAT", StoredZlib(raw));
   PutChunk(png, "IEND", std::string());
 
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  return file && WriteFile(file.Get(), png.data(), DWORD(png.size()), &written, nullptr) &&
-         written == png.size();
+  return file && WriteFile(file.Get(), png.data(), DWORD(png.size()), &written, nullptr) && written == png.size();
 }

@@ -175,8 +175,7 @@ std::vector<NamedCase> WindowCases() {
       {"BT window ignores its corner", "bt_ignores_corner=1", Stage::Bt, false},
       {"corner closes the task list", "", Stage::TaskList, true},
   };
-  for (const CornerRow& row : corners)
-    cases.push_back({row.name, [row](CaseRun& run) { RunCornerRow(run, row); }});
+  for (const CornerRow& row : corners) cases.push_back({row.name, [row](CaseRun& run) { RunCornerRow(run, row); }});
   std::vector<DelayRow> delays = {
       {"download window never opens", "download_delay=never", Stage::Download, false, 0},
       {"download window after 900 ms", "download_delay=900", Stage::Download, true, 850},

@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 class Catalogue : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            ("standin-catalogue-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+    path_ = fs::temp_directory_path() / ("standin-catalogue-" + std::to_string(getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     fs::remove(path_);
     std::string error;
     db_ = sites::OpenCatalogue(path_.string(), true, error);
@@ -121,8 +120,7 @@ TEST_F(Catalogue, GeneratorIsDeterministicPerSeed) {
   // Every name carries the tag; some are Chinese.
   EXPECT_EQ(sites::SearchCatalogue(db_.get(), "seedword", 0, 1).total, 80);
   bool chinese = false;
-  for (const std::string& name : Names("seedword"))
-    chinese = chinese || static_cast<unsigned char>(name[0]) >= 0x80;
+  for (const std::string& name : Names("seedword")) chinese = chinese || static_cast<unsigned char>(name[0]) >= 0x80;
   EXPECT_TRUE(chinese);
 }
 

@@ -24,10 +24,10 @@ TEST(SearchTarget, KeywordAndPageAreTakenFromTheRawTarget) {
       {"/bt/search/a%2fb%3fc-first-asc-2", true, "a/b?c", 2},  // lowercase escapes
       {"/bt/search/..%20x%40y-first-asc-1", true, ".. x@y", 1},
       {"/bt/search/%E4%B8%AD%E6%96%87-first-asc-3", true, "中文", 3},
-      {"/bt/search/中文 raw-first-asc-1", true, "中文 raw", 1},       // unescaped UTF-8
-      {"/bt/search/what?-first-asc-1", true, "what?", 1},              // raw '?' sent as is
+      {"/bt/search/中文 raw-first-asc-1", true, "中文 raw", 1},  // unescaped UTF-8
+      {"/bt/search/what?-first-asc-1", true, "what?", 1},        // raw '?' sent as is
       {"/bt/search/x-first-asc-y-first-asc-4", true, "x-first-asc-y", 4},
-      {"/bt/search/100%-first-asc-1", true, "100%", 1},                // a lone '%' stays
+      {"/bt/search/100%-first-asc-1", true, "100%", 1},  // a lone '%' stays
       {"/bt/search/-first-asc-1", true, "", 1},
       {"/bt/search/numbers-first-asc-0", false, "", 0},
       {"/bt/search/numbers-first-asc-", false, "", 0},
@@ -59,10 +59,10 @@ TEST(SearchTarget, GbkKeywordsAreTakenToo) {
 
 TEST(WebText, Utf8Validity) {
   EXPECT_TRUE(sites::IsValidUtf8("plain 中文 \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(sites::IsValidUtf8("\xBA\xEC"));          // GBK
-  EXPECT_FALSE(sites::IsValidUtf8("\xC0\xAF"));          // overlong '/'
-  EXPECT_FALSE(sites::IsValidUtf8("\xED\xA0\x80"));      // surrogate
-  EXPECT_FALSE(sites::IsValidUtf8("\xE4\xB8"));          // cut short
+  EXPECT_FALSE(sites::IsValidUtf8("\xBA\xEC"));      // GBK
+  EXPECT_FALSE(sites::IsValidUtf8("\xC0\xAF"));      // overlong '/'
+  EXPECT_FALSE(sites::IsValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(sites::IsValidUtf8("\xE4\xB8"));      // cut short
 }
 
 TEST(SearchTarget, PagerHrefsRoundTripEveryKeyword) {
@@ -79,9 +79,14 @@ TEST(SearchTarget, PagerHrefsRoundTripEveryKeyword) {
 }
 
 TEST(WebText, HumanSizes) {
-  const std::pair<int64_t, const char*> cases[] = {{0, "0 B"},          {6, "6 B"},         {1023, "1023 B"},
-                                                   {1024, "1.0 KB"},     {163783, "159.9 KB"}, {434839491, "414.7 MB"},
-                                                   {5490455272, "5.1 GB"}, {int64_t(3) << 40, "3.0 TB"}};
+  const std::pair<int64_t, const char*> cases[] = {{0, "0 B"},
+                                                   {6, "6 B"},
+                                                   {1023, "1023 B"},
+                                                   {1024, "1.0 KB"},
+                                                   {163783, "159.9 KB"},
+                                                   {434839491, "414.7 MB"},
+                                                   {5490455272, "5.1 GB"},
+                                                   {int64_t(3) << 40, "3.0 TB"}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(sites::HumanSize(bytes), text) << bytes;
 }
 
@@ -92,9 +97,11 @@ TEST(WebText, DatesFromDays) {
 }
 
 TEST(WebText, GbkConversionReplacesWhatGbkLacks) {
-  EXPECT_EQ(sites::Utf8ToGbk("中a"), "\xD6\xD0" "a");
+  EXPECT_EQ(sites::Utf8ToGbk("中a"),
+            "\xD6\xD0"
+            "a");
   EXPECT_EQ(sites::Utf8ToGbk("x\xF0\x9F\x98\x80y"), "x?y");  // an emoji
-  EXPECT_EQ(sites::Utf8ToGbk("x\xFFy"), "x?y");             // broken UTF-8
+  EXPECT_EQ(sites::Utf8ToGbk("x\xFFy"), "x?y");              // broken UTF-8
 }
 
 TEST(ResultPage, MagnetAndThunderLinks) {

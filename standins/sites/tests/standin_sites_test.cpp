@@ -28,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Reply {
-  std::string bytes;  // everything received, headers included
-  bool reset = false;     // the peer reset the connection
-  bool timed_out = false; // nothing more arrived within the wait and the connection stayed open
+  std::string bytes;       // everything received, headers included
+  bool reset = false;      // the peer reset the connection
+  bool timed_out = false;  // nothing more arrived within the wait and the connection stayed open
   int status() const { return bytes.size() > 12 ? std::atoi(bytes.c_str() + 9) : 0; }
   std::string body() const {
     const size_t end = bytes.find("\r\n\r\n");
@@ -139,9 +139,11 @@ std::vector<ReadItem> ReadItems(const std::string& html) {
       std::vector<const GumboNode*> pills;
       CollectElements(element, pills);
       for (const GumboNode* pill : pills) {
-        if (label.find("文件大小") != std::string::npos && ClassOf(pill) == "cpill yellow-pill") item.size = TextOf(pill);
+        if (label.find("文件大小") != std::string::npos && ClassOf(pill) == "cpill yellow-pill")
+          item.size = TextOf(pill);
         if (label.find("收录时间") != std::string::npos && ClassOf(pill) == "cpill blue-pill") item.date = TextOf(pill);
-        if (label.find("活跃热度") != std::string::npos && ClassOf(pill) == "cpill yellow-pill") item.heat = TextOf(pill);
+        if (label.find("活跃热度") != std::string::npos && ClassOf(pill) == "cpill yellow-pill")
+          item.heat = TextOf(pill);
       }
     }
     items.push_back(item);
@@ -225,12 +227,13 @@ TEST_F(StandinSites, ResultPageCarriesWhatTheWorkerReads) {
   EXPECT_EQ(reply.header("Content-Type"), "text/html; charset=utf-8");
   const std::vector<ReadItem> items = ReadItems(reply.body());
   ASSERT_EQ(items.size(), 1u);
-  const ReadItem expected{"numbers",
-                          "6 B",
-                          "magnet:?xt=urn:btih:89d97c2261a21b040cf11caa661a3ba7233bb7e6",
-                          "thunder://" + sites::Base64Encode("AAmagnet:?xt=urn:btih:89d97c2261a21b040cf11caa661a3ba7233bb7e6ZZ"),
-                          sites::AddedDateFor("89d97c2261a21b040cf11caa661a3ba7233bb7e6"),
-                          std::to_string(sites::HeatFor("89d97c2261a21b040cf11caa661a3ba7233bb7e6"))};
+  const ReadItem expected{
+      "numbers",
+      "6 B",
+      "magnet:?xt=urn:btih:89d97c2261a21b040cf11caa661a3ba7233bb7e6",
+      "thunder://" + sites::Base64Encode("AAmagnet:?xt=urn:btih:89d97c2261a21b040cf11caa661a3ba7233bb7e6ZZ"),
+      sites::AddedDateFor("89d97c2261a21b040cf11caa661a3ba7233bb7e6"),
+      std::to_string(sites::HeatFor("89d97c2261a21b040cf11caa661a3ba7233bb7e6"))};
   EXPECT_EQ(items[0], expected);
   EXPECT_EQ(items[0].magnet.size(), 60u);
   EXPECT_EQ(NextPageHref(reply.body()), "");  // one page only: the search ends here
@@ -279,7 +282,7 @@ TEST_F(StandinSites, KeywordsArriveDecoded) {
       {"/bt/search/%3Cb%3E%22-first-asc-1", "&lt;b&gt;&quot;", 0},
       {"/bt/search/alice.txt-first-asc-1", "alice.txt", 1},
       {"/bt/search/numbers%202.txt-first-asc-1", "numbers 2.txt", 1},  // file names match too
-      {"/bt/search/中文alice-first-asc-1", "中文alice", 0},               // raw UTF-8
+      {"/bt/search/中文alice-first-asc-1", "中文alice", 0},            // raw UTF-8
   };
   for (const Case& c : cases) {
     const Reply reply = Torrent(c.target);
@@ -330,7 +333,8 @@ TEST_F(StandinSites, ConversionServiceAnswersSeventyFiveCharacters) {
 }
 
 TEST_F(StandinSites, ConversionKnobs) {
-  const std::string service = "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a722fe65b2aa26d14f35b4ad627d20236e481d924";
+  const std::string service =
+      "/downclient.asp?url=magnet%3a%3fxt%3durn%3abtih%3a722fe65b2aa26d14f35b4ad627d20236e481d924";
   // The test server's port differs from 18432, so the padding may too: ask the service.
   const std::string body = Maker(service).body();
   const std::string address = body.substr(body.find("<body>") + 6, 75);
@@ -467,7 +471,8 @@ TEST_F(StandinSites, MakerTextsResetHangOrTrickle) {
   EXPECT_EQ(early.header("Content-Length"), "4");
   EXPECT_EQ(early.body(), "*");
   const auto start = std::chrono::steady_clock::now();
-  const Reply trickled = RawRequest(server_->maker_port(), "/mirtel/black.txt", "GET", "", std::chrono::milliseconds(1500));
+  const Reply trickled =
+      RawRequest(server_->maker_port(), "/mirtel/black.txt", "GET", "", std::chrono::milliseconds(1500));
   EXPECT_EQ(trickled.body(), "*ab*");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 
@@ -485,7 +490,9 @@ TEST_F(StandinSites, AnswersAreNeverCompressed) {
     EXPECT_EQ(std::to_string(reply.body().size()), reply.header("Content-Length")) << target;
   }
   EXPECT_EQ(RawRequest(server_->maker_port(), "/mirtel/ver.txt", "GET", "", std::chrono::seconds(10),
-                       "Accept-Encoding: gzip\r\n").body(), "*1100@@*");
+                       "Accept-Encoding: gzip\r\n")
+                .body(),
+            "*1100@@*");
 }
 
 TEST_F(StandinSites, DelayedPagesStillArrive) {
@@ -504,8 +511,8 @@ TEST_F(StandinSites, ImportedInfoHashesAgreeWithThePortableSha1) {
     ASSERT_TRUE(sites::DescribeTorrent(bytes, entry, error)) << error;
     core::TorrentSummary summary;
     ASSERT_TRUE(core::ReadTorrentSummary(bytes, summary, error));
-    EXPECT_EQ(entry.info_hash, core::Sha1Hex(std::string_view(bytes).substr(summary.info_begin,
-                                                                             summary.info_end - summary.info_begin)));
+    EXPECT_EQ(entry.info_hash,
+              core::Sha1Hex(std::string_view(bytes).substr(summary.info_begin, summary.info_end - summary.info_begin)));
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 // Opens the clipboard for the lifetime of the object; another process may hold it for a moment,
 // so opening is retried until timeout.
 class ClipboardLock {
-public:
+ public:
     explicit ClipboardLock(milliseconds timeout) {
         WaitUntil([this] { return (open_ = OpenClipboard(nullptr) != 0); }, timeout, 10ms);
     }
@@ -22,7 +22,7 @@ public:
     ClipboardLock& operator=(const ClipboardLock&) = delete;
     explicit operator bool() const { return open_; }
 
-private:
+ private:
     bool open_ = false;
 };
 

@@ -36,7 +36,8 @@ std::wstring LvGetItemText(HWND list, int row, int column) {
     item.cchTextMax = kTextCapacity;
     item.pszText = static_cast<wchar_t*>(buffer.At(sizeof(LVITEMW)));
     if (!buffer.Write(0, &item, sizeof item)) return {};
-    const LRESULT length = Send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
+    const LRESULT length =
+        Send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
     if (length <= 0) return {};
     std::wstring text(static_cast<size_t>(length < kTextCapacity ? length : kTextCapacity - 1), L'\0');
     if (!buffer.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t))) return {};
@@ -78,7 +79,8 @@ RECT LvItemRect(HWND list, int row, int part) {
     RemoteBuffer buffer(HwndGetProcessId(list), sizeof(RECT));
     rect.left = part;
     if (!buffer || !buffer.Write(0, &rect, sizeof rect)) return {};
-    if (Send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address())) <= 0) return {};
+    if (Send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address())) <= 0)
+        return {};
     buffer.Read(0, &rect, sizeof rect);
     return rect;
 }

@@ -13,11 +13,12 @@ namespace {
 
 // A view of the named block, created (zeroed) by the driver before the reader is loaded.
 class SharedBlock {
-public:
+ public:
     explicit SharedBlock(DWORD pid)
         : mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MenuReaderBlock),
                                       MenuReaderMappingName(pid).c_str())) {
-        if (mapping_) view_ = static_cast<MenuReaderBlock*>(MapViewOfFile(mapping_.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        if (mapping_)
+            view_ = static_cast<MenuReaderBlock*>(MapViewOfFile(mapping_.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
         if (view_) ZeroMemory(view_, sizeof *view_);
     }
     ~SharedBlock() {
@@ -28,7 +29,7 @@ public:
     MenuReaderBlock* operator->() const { return view_; }
     explicit operator bool() const { return view_ != nullptr; }
 
-private:
+ private:
     UniqueHandle mapping_;
     MenuReaderBlock* view_ = nullptr;
 };
@@ -36,9 +37,9 @@ private:
 // Runs LoadLibraryW(dll) on a new thread in the process; kernel32 sits at the same address in
 // every process of a session, so our LoadLibraryW is theirs.
 bool LoadIntoProcess(DWORD pid, const std::wstring& dll, milliseconds timeout) {
-    UniqueHandle process(OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
-                                         PROCESS_VM_READ | PROCESS_VM_WRITE,
-                                     FALSE, pid));
+    UniqueHandle process(OpenProcess(
+        PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
+        FALSE, pid));
     const size_t bytes = (dll.size() + 1) * sizeof(wchar_t);
     RemoteBuffer path(pid, bytes);
     if (!process || !path || !path.Write(0, dll.c_str(), bytes)) return false;

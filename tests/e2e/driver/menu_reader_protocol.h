@@ -22,8 +22,6 @@ struct MenuReaderBlock {
     wchar_t text[kMenuReaderTextCapacity];
 };
 
-inline std::wstring MenuReaderMappingName(DWORD pid) {
-    return L"Local\\VorlekMenuReader." + std::to_wstring(pid);
-}
+inline std::wstring MenuReaderMappingName(DWORD pid) { return L"Local\\VorlekMenuReader." + std::to_wstring(pid); }
 
 }  // namespace e2e

@@ -12,8 +12,8 @@ namespace {
 
 struct CaseInsensitiveLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-               CSTR_LESS_THAN;
+        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                    TRUE) == CSTR_LESS_THAN;
     }
 };
 
@@ -150,11 +150,13 @@ int ProcessKillAllByImageName(const std::wstring& image_name) {
 
 DWORD ProcessWaitStartedByImageName(const std::wstring& image_name, milliseconds timeout) {
     DWORD pid = 0;
-    WaitUntil([&] {
-        const auto pids = ProcessIdsByImageName(image_name);
-        pid = pids.empty() ? 0 : pids.front();
-        return pid != 0;
-    }, timeout);
+    WaitUntil(
+        [&] {
+            const auto pids = ProcessIdsByImageName(image_name);
+            pid = pids.empty() ? 0 : pids.front();
+            return pid != 0;
+        },
+        timeout);
     return pid;
 }
 

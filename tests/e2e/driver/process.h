@@ -16,7 +16,7 @@
 namespace e2e {
 
 struct LaunchOptions {
-    std::wstring args;  // appended after the quoted program path, as the program's command line
+    std::wstring args;      // appended after the quoted program path, as the program's command line
     std::wstring work_dir;  // empty: the program's own folder
     // Added to (or replacing, by name) the inherited environment.
     std::vector<std::pair<std::wstring, std::wstring>> env;
@@ -24,7 +24,7 @@ struct LaunchOptions {
 };
 
 class Process {
-public:
+ public:
     Process() = default;
     Process(UniqueHandle process, UniqueHandle job, DWORD pid)
         : process_(std::move(process)), job_(std::move(job)), pid_(pid) {}
@@ -37,7 +37,7 @@ public:
     HANDLE Handle() const { return process_.Get(); }
     HANDLE Job() const { return job_.Get(); }
 
-private:
+ private:
     friend void ProcessTerminate(Process& process);
     UniqueHandle process_;
     UniqueHandle job_;

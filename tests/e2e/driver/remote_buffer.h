@@ -10,7 +10,7 @@
 namespace e2e {
 
 class RemoteBuffer {
-public:
+ public:
     RemoteBuffer(DWORD pid, size_t size);
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
@@ -23,7 +23,7 @@ public:
     bool Write(size_t offset, const void* data, size_t size);
     bool Read(size_t offset, void* data, size_t size) const;
 
-private:
+ private:
     UniqueHandle process_;
     void* address_ = nullptr;
     size_t size_ = 0;

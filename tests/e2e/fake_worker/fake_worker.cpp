@@ -60,8 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   AppendLine(Environment(L"VORLEK_RECORDER_LOG"), GetCommandLineW());
   const std::wstring life = Environment(L"VORLEK_FAKE_LIFE_MS");
   Sleep(life.empty() ? 300 : DWORD(_wtoi(life.c_str())));
-  WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyResult).c_str(), Environment(L"VORLEK_FAKE_RESULT").c_str(),
-                             exchange.c_str());
+  WritePrivateProfileStringW(section.c_str(), Wide(core::kKeyResult).c_str(),
+                             Environment(L"VORLEK_FAKE_RESULT").c_str(), exchange.c_str());
   DestroyWindow(window);
   return 0;
 }

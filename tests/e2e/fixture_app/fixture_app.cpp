@@ -97,7 +97,8 @@ void OnCreate(HWND hwnd) {
     AddControl(L"Button", L"消息", WS_TABSTOP | BS_PUSHBUTTON, 310, 10, 80, 24, kMessageButton);
     AddControl(L"Button", L"保存", WS_TABSTOP | BS_PUSHBUTTON, 400, 10, 80, 24, kSaveButton);
     AddControl(L"Button", L"剪贴板", WS_TABSTOP | BS_PUSHBUTTON, 490, 10, 80, 24, kClipboardButton);
-    HWND list = AddControl(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 10, 44, 580, 300, kList);
+    HWND list =
+        AddControl(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 10, 44, 580, 300, kList);
     FillList(list);
     AddControl(L"Static", L"ready", 0, 10, 360, 400, 24, kStatus);
     // A hidden control, as the programs under test carry for their worker.
@@ -173,14 +174,14 @@ void PutOnClipboard(HWND hwnd) {
 
 void OnCommand(HWND hwnd, int id) {
     switch (id) {
-    case kEchoButton: SetStatus(L"echo:" + WindowText(Control(kEdit))); break;
-    case kMessageButton: {
-        const int answer = MessageBoxW(hwnd, L"要继续吗？\n第二行", L"Fixture 消息", MB_YESNO | MB_ICONQUESTION);
-        SetStatus(answer == IDYES ? L"box:yes" : answer == IDNO ? L"box:no" : L"box:other");
-        break;
-    }
-    case kSaveButton: SaveWithDialog(hwnd); break;
-    case kClipboardButton: PutOnClipboard(hwnd); break;
+        case kEchoButton: SetStatus(L"echo:" + WindowText(Control(kEdit))); break;
+        case kMessageButton: {
+            const int answer = MessageBoxW(hwnd, L"要继续吗？\n第二行", L"Fixture 消息", MB_YESNO | MB_ICONQUESTION);
+            SetStatus(answer == IDYES ? L"box:yes" : answer == IDNO ? L"box:no" : L"box:other");
+            break;
+        }
+        case kSaveButton: SaveWithDialog(hwnd); break;
+        case kClipboardButton: PutOnClipboard(hwnd); break;
     }
 }
 
@@ -193,20 +194,20 @@ void Paint(HDC dc) {
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CREATE: OnCreate(hwnd); return 0;
-    case WM_COMMAND: OnCommand(hwnd, LOWORD(wparam)); return 0;
-    case WM_NOTIFY:
-        if (reinterpret_cast<NMHDR*>(lparam)->idFrom == kList) OnListNotify(hwnd, reinterpret_cast<NMHDR*>(lparam));
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wparam)); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_CREATE: OnCreate(hwnd); return 0;
+        case WM_COMMAND: OnCommand(hwnd, LOWORD(wparam)); return 0;
+        case WM_NOTIFY:
+            if (reinterpret_cast<NMHDR*>(lparam)->idFrom == kList) OnListNotify(hwnd, reinterpret_cast<NMHDR*>(lparam));
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Paint(dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wparam)); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
@@ -241,8 +242,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
     RegisterClassW(&window_class);
     RECT frame = {0, 0, 600, 420};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND hwnd = CreateWindowExW(0, L"VorlekFixture", L"Fixture 窗口", WS_OVERLAPPEDWINDOW, 40, 40,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"VorlekFixture", L"Fixture 窗口", WS_OVERLAPPEDWINDOW, 40, 40, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     SetFocus(Control(kEdit));

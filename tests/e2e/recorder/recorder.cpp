@@ -26,7 +26,8 @@ std::wstring LogPath() {
 
 std::string Narrow(const std::wstring& text) {
     if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
@@ -62,8 +63,8 @@ int StayUntilClosed(HINSTANCE instance) {
     window_class.hInstance = instance;
     window_class.lpszClassName = L"VorlekRecorder";
     RegisterClassW(&window_class);
-    if (!CreateWindowExW(0, L"VorlekRecorder", L"VorlekRecorder", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                         nullptr, instance, nullptr))
+    if (!CreateWindowExW(0, L"VorlekRecorder", L"VorlekRecorder", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                         instance, nullptr))
         return 1;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);

@@ -7,8 +7,7 @@
 namespace e2e {
 namespace {
 
-constexpr wchar_t kUninstallKey[] =
-    L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
+constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\百度云管家";
 
 std::wstring ExchangeFile() {
   wchar_t temp[MAX_PATH] = {};

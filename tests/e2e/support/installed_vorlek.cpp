@@ -84,19 +84,21 @@ std::string StandInSettings() { return FileReadBytes(BuildPath(L"main\\Vorlek.in
 
 HWND WaitForVorlekRunningFrom(const std::wstring& program, milliseconds timeout) {
   HWND found = nullptr;
-  WaitUntil([&] {
-    for (HWND window : WindowsFind({.cls = kVorlekClass, .visible_only = true})) {
-      UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, HwndGetProcessId(window)));
-      wchar_t path[MAX_PATH] = {};
-      DWORD size = MAX_PATH;
-      if (process && QueryFullProcessImageNameW(process.Get(), 0, path, &size) &&
-          CompareStringOrdinal(path, -1, program.c_str(), -1, TRUE) == CSTR_EQUAL) {
-        found = window;
-        return true;
-      }
-    }
-    return false;
-  }, timeout);
+  WaitUntil(
+      [&] {
+        for (HWND window : WindowsFind({.cls = kVorlekClass, .visible_only = true})) {
+          UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, HwndGetProcessId(window)));
+          wchar_t path[MAX_PATH] = {};
+          DWORD size = MAX_PATH;
+          if (process && QueryFullProcessImageNameW(process.Get(), 0, path, &size) &&
+              CompareStringOrdinal(path, -1, program.c_str(), -1, TRUE) == CSTR_EQUAL) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
   return found;
 }
 

@@ -12,11 +12,13 @@ bool KeywordRefused(VorlekApp& app, const std::wstring& keyword) {
   ButtonClick(button);
   HWND box = nullptr;
   bool started = false;
-  WaitUntil([&] {
-    box = DialogWait(kVorlekTitle, app.process.Pid(), 0ms);
-    started = HwndGetText(button) == L"停止搜索";
-    return box || started;
-  }, 10s);
+  WaitUntil(
+      [&] {
+        box = DialogWait(kVorlekTitle, app.process.Pid(), 0ms);
+        started = HwndGetText(button) == L"停止搜索";
+        return box || started;
+      },
+      10s);
   if (box) {
     EXPECT_EQ(MessageBoxText(box), L"搜索的关键词包含非法字符!");
     DialogPressButton(box, IDOK);

@@ -24,8 +24,8 @@ Reply FetchFromStandIns(const std::string& target) {
   Reply reply;
   HINTERNET session = InternetOpenA("relay", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   if (!session) return reply;
-  HINTERNET request = InternetOpenUrlA(session, address.c_str(), nullptr, 0,
-                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  HINTERNET request =
+      InternetOpenUrlA(session, address.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
   if (request) {
     DWORD status = 0, size = sizeof status;
     if (HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
@@ -102,9 +102,9 @@ void RelaySite::Answer(uintptr_t connection) {
     requests_.push_back(target);
   }
   const Reply reply = FetchFromStandIns(target);
-  const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Relayed\r\nContent-Type: " +
-                               reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + reply.body;
+  const std::string response =
+      "HTTP/1.1 " + std::to_string(reply.status) + " Relayed\r\nContent-Type: " + reply.contentType +
+      "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
   for (size_t sent = 0; sent < response.size();) {
     int put = send(SOCKET(connection), response.data() + sent, int(response.size() - sent), 0);
     if (put <= 0) return;

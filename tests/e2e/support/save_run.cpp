@@ -20,8 +20,8 @@ void AddRows(const VorlekApp& app, const std::vector<std::wstring>& links) {
   handles[core::kSlotCount] = int32_t(reinterpret_cast<intptr_t>(app.CommitButton()));
   for (size_t i = 0; i < links.size(); ++i) {
     std::wstring title = L"资源 " + std::to_wstring(i + 1);
-    SendRow(handles, SlotTexts{title, L"1.2 GB", links[i], L"thunder://row" + std::to_wstring(i + 1), L"2015-03-08",
-                               L"42"});
+    SendRow(handles,
+            SlotTexts{title, L"1.2 GB", links[i], L"thunder://row" + std::to_wstring(i + 1), L"2015-03-08", L"42"});
   }
 }
 
@@ -83,7 +83,8 @@ std::vector<std::string> JournalLines(const std::vector<std::wstring>& links) {
 
 std::vector<bool> CheckMarks(const VorlekApp& app) {
   std::vector<bool> marks;
-  for (int row = 0, rows = LvRowCount(app.ListView()); row < rows; ++row) marks.push_back(LvIsChecked(app.ListView(), row));
+  for (int row = 0, rows = LvRowCount(app.ListView()); row < rows; ++row)
+    marks.push_back(LvIsChecked(app.ListView(), row));
   return marks;
 }
 

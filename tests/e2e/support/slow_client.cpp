@@ -30,22 +30,19 @@ LRESULT CALLBACK SlowClientProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SETTEXT:
       if (window == windows->linkBox) Sleep(DWORD(windows->answerDelayMs));
       return DefWindowProcW(window, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      PaintWhite(window, HDC(wParam));
-      return 1;
+    case WM_ERASEBKGND: PaintWhite(window, HDC(wParam)); return 1;
     case WM_LBUTTONUP:
       if (window == windows->main && LOWORD(lParam) == 520 && HIWORD(lParam) == 110 && !windows->download) {
         // Titled only once its link box exists: whoever finds it by its title finds it whole.
-        windows->download = CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 160, 140, 560, 300, nullptr,
-                                            nullptr, GetModuleHandleW(nullptr), windows);
+        windows->download = CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 160, 140, 560, 300, nullptr, nullptr,
+                                            GetModuleHandleW(nullptr), windows);
         windows->linkBox = CreateWindowExW(0, kClass, L"", WS_CHILD | WS_VISIBLE, 24, 84, 512, 28, windows->download,
                                            nullptr, GetModuleHandleW(nullptr), windows);
         SetWindowTextW(windows->download, L"新建离线下载任务窗口");
         ++*windows->opened;
       }
       return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

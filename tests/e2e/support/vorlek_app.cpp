@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "main/form.h"
 #include "support/text_lines.h"
 
@@ -36,7 +35,8 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
   LaunchOptions options;
   options.env = launch.env;
   if (launch.worker == WorkerKind::Recorder || launch.worker == WorkerKind::FakeTransfer) {
-    const wchar_t* program = launch.worker == WorkerKind::Recorder ? L"tests\\e2e\\recorder.exe" : L"tests\\e2e\\fake_worker.exe";
+    const wchar_t* program =
+        launch.worker == WorkerKind::Recorder ? L"tests\\e2e\\recorder.exe" : L"tests\\e2e\\fake_worker.exe";
     EXPECT_TRUE(FileCopy(BuildPath(program), app.folder + L"\\Sarvik.exe"));
     app.workerLog = app.folder + L"\\Sarvik.log";
     options.env.push_back({L"VORLEK_RECORDER_LOG", app.workerLog});

@@ -38,8 +38,8 @@ struct VorlekApp {
 };
 
 enum class WorkerKind {
-  Real,      // the built Sarvik.exe
-  Recorder,  // recorder.exe copied as Sarvik.exe; it records its command line and stays alive
+  Real,          // the built Sarvik.exe
+  Recorder,      // recorder.exe copied as Sarvik.exe; it records its command line and stays alive
   FakeTransfer,  // fake_worker.exe copied as Sarvik.exe; it reports VORLEK_FAKE_RESULT as "err"
 };
 
