@@ -14,6 +14,29 @@
 
 namespace core::html {
 
+template <class T, class... Ts>
+bool IsOneOf(T value, Ts... candidates) {
+  return ((value == candidates) || ...);
+}
+
+// Start tags that the modes after the head (in body, after head, in template) hand to the rules
+// for in head.
+inline bool IsHeadContentTag(Tag tag) {
+  switch (tag) {
+    case Tag::kBase:
+    case Tag::kBasefont:
+    case Tag::kBgsound:
+    case Tag::kLink:
+    case Tag::kMeta:
+    case Tag::kNoframes:
+    case Tag::kScript:
+    case Tag::kStyle:
+    case Tag::kTemplate:
+    case Tag::kTitle: return true;
+    default: return false;
+  }
+}
+
 enum class InsertionMode : std::uint8_t {
   kInitial,
   kBeforeHtml,

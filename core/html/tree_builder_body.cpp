@@ -6,11 +6,6 @@
 namespace core::html {
 namespace {
 
-template <class T, class... Ts>
-bool IsOneOf(T value, Ts... candidates) {
-  return ((value == candidates) || ...);
-}
-
 bool IsHeading(Tag tag) { return tag >= Tag::kH1 && tag <= Tag::kH6; }
 
 }  // namespace
@@ -86,18 +81,9 @@ Token TreeBuilder::SyntheticTag(TokenType type, Tag tag) {
 }
 
 void TreeBuilder::InBodyStartTag(Token& t) {
+  if (IsHeadContentTag(t.tag)) return InHead(t);
   switch (t.tag) {
     case Tag::kHtml: return InBodyStartHtml(t);
-    case Tag::kBase:
-    case Tag::kBasefont:
-    case Tag::kBgsound:
-    case Tag::kLink:
-    case Tag::kMeta:
-    case Tag::kNoframes:
-    case Tag::kScript:
-    case Tag::kStyle:
-    case Tag::kTemplate:
-    case Tag::kTitle: return InHead(t);
     case Tag::kBody: return InBodyStartBody(t);
     case Tag::kFrameset: return InBodyStartFrameset(t);
     case Tag::kAddress:

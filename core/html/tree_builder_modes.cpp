@@ -10,11 +10,6 @@
 namespace core::html {
 namespace {
 
-template <class T, class... Ts>
-bool IsOneOf(T value, Ts... candidates) {
-  return ((value == candidates) || ...);
-}
-
 // Splits the leading white space off a character run.
 std::string_view TakeLeadingSpace(std::string_view& text) {
   std::size_t n = 0;
@@ -303,6 +298,13 @@ void TreeBuilder::AfterHead(Token& t) {
   if (HandledLikeInHead(t, true)) return;
   switch (t.type) {
     case TokenType::kStartTag:
+      if (IsHeadContentTag(t.tag)) {
+        // Late head content still goes into the head.
+        Push(head_);
+        InHead(t);
+        RemoveFromStack(head_);
+        return;
+      }
       switch (t.tag) {
         case Tag::kBody:
           InsertHtmlElement(t);
@@ -312,21 +314,6 @@ void TreeBuilder::AfterHead(Token& t) {
         case Tag::kFrameset:
           InsertHtmlElement(t);
           mode_ = InsertionMode::kInFrameset;
-          return;
-        case Tag::kBase:
-        case Tag::kBasefont:
-        case Tag::kBgsound:
-        case Tag::kLink:
-        case Tag::kMeta:
-        case Tag::kNoframes:
-        case Tag::kScript:
-        case Tag::kStyle:
-        case Tag::kTemplate:
-        case Tag::kTitle:
-          // Late head content still goes into the head.
-          Push(head_);
-          InHead(t);
-          RemoveFromStack(head_);
           return;
         case Tag::kHead: return;
         default: break;
@@ -363,18 +350,9 @@ void TreeBuilder::InTemplate(Token& t) {
     case TokenType::kComment:
     case TokenType::kDoctype: return InBody(t);
     case TokenType::kStartTag: {
+      if (IsHeadContentTag(t.tag)) return InHead(t);
       InsertionMode next;
       switch (t.tag) {
-        case Tag::kBase:
-        case Tag::kBasefont:
-        case Tag::kBgsound:
-        case Tag::kLink:
-        case Tag::kMeta:
-        case Tag::kNoframes:
-        case Tag::kScript:
-        case Tag::kStyle:
-        case Tag::kTemplate:
-        case Tag::kTitle: return InHead(t);
         case Tag::kCaption:
         case Tag::kColgroup:
         case Tag::kTbody:

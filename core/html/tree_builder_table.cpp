@@ -3,14 +3,6 @@
 #include "core/html/tree_builder.h"
 
 namespace core::html {
-namespace {
-
-template <class T, class... Ts>
-bool IsOneOf(T value, Ts... candidates) {
-  return ((value == candidates) || ...);
-}
-
-}  // namespace
 
 void TreeBuilder::InTable(Token& t) {
   switch (t.type) {
