@@ -214,49 +214,44 @@ bool TreeBuilder::HasHeadingInScope() const {
   return false;
 }
 
+namespace {
+
+// Elements whose end tags are implied when something else closes them.
+bool HasImpliedEndTag(Tag tag) {
+  switch (tag) {
+    case Tag::kDd:
+    case Tag::kDt:
+    case Tag::kLi:
+    case Tag::kOptgroup:
+    case Tag::kOption:
+    case Tag::kP:
+    case Tag::kRb:
+    case Tag::kRp:
+    case Tag::kRt:
+    case Tag::kRtc: return true;
+    default: return false;
+  }
+}
+
+// The table parts that only the thorough variant closes as well.
+bool IsThoroughlyImpliedTablePart(Tag tag) {
+  return IsOneOf(tag, Tag::kCaption, Tag::kColgroup, Tag::kTbody, Tag::kTd, Tag::kTfoot, Tag::kTh, Tag::kThead,
+                 Tag::kTr);
+}
+
+}  // namespace
+
 void TreeBuilder::GenerateImpliedEndTags(Tag except) {
   while (Node* n = CurrentNode()) {
-    if (n->ns != Namespace::kHtml || n->tag == except) return;
-    switch (n->tag) {
-      case Tag::kDd:
-      case Tag::kDt:
-      case Tag::kLi:
-      case Tag::kOptgroup:
-      case Tag::kOption:
-      case Tag::kP:
-      case Tag::kRb:
-      case Tag::kRp:
-      case Tag::kRt:
-      case Tag::kRtc: Pop(); break;
-      default: return;
-    }
+    if (n->ns != Namespace::kHtml || n->tag == except || !HasImpliedEndTag(n->tag)) return;
+    Pop();
   }
 }
 
 void TreeBuilder::GenerateAllImpliedEndTagsThoroughly() {
   while (Node* n = CurrentNode()) {
-    if (n->ns != Namespace::kHtml) return;
-    switch (n->tag) {
-      case Tag::kCaption:
-      case Tag::kColgroup:
-      case Tag::kDd:
-      case Tag::kDt:
-      case Tag::kLi:
-      case Tag::kOptgroup:
-      case Tag::kOption:
-      case Tag::kP:
-      case Tag::kRb:
-      case Tag::kRp:
-      case Tag::kRt:
-      case Tag::kRtc:
-      case Tag::kTbody:
-      case Tag::kTd:
-      case Tag::kTfoot:
-      case Tag::kTh:
-      case Tag::kThead:
-      case Tag::kTr: Pop(); break;
-      default: return;
-    }
+    if (n->ns != Namespace::kHtml || !(HasImpliedEndTag(n->tag) || IsThoroughlyImpliedTablePart(n->tag))) return;
+    Pop();
   }
 }
 
