@@ -47,6 +47,19 @@ class TransferTrust : public SaveTest {
     ASSERT_NE(first_.form, nullptr);
     ASSERT_NE(second_.form, nullptr);
   }
+  // The client, and a window whose fake transfer worker behaves as `env` says, confirmed into a
+  // save run of `rows` test links.
+  void StartFakeTransferRun(const std::wstring& name, std::vector<std::pair<std::wstring, std::wstring>> env,
+                            int rows) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(name));
+    app_ = VorlekStart(name + L"-app", {.worker = WorkerKind::FakeTransfer, .env = std::move(env)});
+    ASSERT_NE(app_.form, nullptr);
+    std::vector<std::wstring> links;
+    for (int i = 1; i <= rows; ++i) links.push_back(TestMagnet(i));
+    AddRows(app_, links);
+    PressSave(app_);
+    ASSERT_TRUE(Confirm(app_));
+  }
   VorlekApp first_, second_;
 };
 
@@ -203,13 +216,7 @@ TEST_F(TransferTrust, MixedOutcomesAreAllToldAndASecondPressSavesExactlyTheFaile
 }
 
 TEST_F(TransferTrust, AWorkerThatEndsAtOnceCostsTheRunNoWait) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-exit"));
-  app_ = VorlekStart(L"trust-exit-app",
-                     {.worker = WorkerKind::FakeTransfer, .env = {{L"VORLEK_FAKE_EXIT_AT_ONCE", L"1"}}});
-  ASSERT_NE(app_.form, nullptr);
-  AddRows(app_, {TestMagnet(1), TestMagnet(2), TestMagnet(3)});
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
+  ASSERT_NO_FATAL_FAILURE(StartFakeTransferRun(L"trust-exit", {{L"VORLEK_FAKE_EXIT_AT_ONCE", L"1"}}, 3));
   // Each worker dies before it writes "hwnd"; a wait on its window alone would hold each row for
   // 100 s. Three rows in well under a second each:
   EXPECT_TRUE(WaitRunEnded(app_, 3s));
@@ -233,14 +240,8 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
   ASSERT_NE(idle.form, nullptr);
   const milliseconds idleClose = TimeToCloseProgram(idle);
 
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-close"));
-  app_ = VorlekStart(L"trust-close-app",
-                     {.worker = WorkerKind::FakeTransfer,
-                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}});
-  ASSERT_NE(app_.form, nullptr);
-  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
+  ASSERT_NO_FATAL_FAILURE(StartFakeTransferRun(
+      L"trust-close", {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"VORLEK_FAKE_LIFE_MS", L"8000"}}, 2));
   ASSERT_TRUE(WaitUntil([&] { return RecordedWorkerCommandLines(app_).size() == 1; }, 10s));
 
   const milliseconds runClose = TimeToCloseProgram(app_);
@@ -255,15 +256,9 @@ TEST_F(TransferTrust, ClosingTheWindowDuringARunEndsTheProgramAndLeavesTheWorker
 }
 
 TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-notemp"));
   const std::wstring tmp = ScratchDir(L"trust-notemp-tmp");
-  app_ =
-      VorlekStart(L"trust-notemp-app", {.worker = WorkerKind::FakeTransfer,
-                                        .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L""}, {L"TMP", tmp}}});
-  ASSERT_NE(app_.form, nullptr);
-  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
+  ASSERT_NO_FATAL_FAILURE(
+      StartFakeTransferRun(L"trust-notemp", {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L""}, {L"TMP", tmp}}, 2));
   ASSERT_TRUE(WaitRunEnded(app_, 20s));
   EXPECT_EQ(AnswerSummary(app_), ExpectedSummary(RunEnd::AllRowsDone, {Saved, Saved}));
   const std::string exchange = FileReadBytes(Widen(core::ExchangeFilePath(Narrow(tmp + L"\\")))).value_or("");
@@ -271,14 +266,8 @@ TEST_F(TransferTrust, WithoutTempTheExchangeFileLivesInTheSystemsTemporaryFolder
 }
 
 TEST_F(TransferTrust, AnExchangeFileThatCannotBeWrittenStopsTheRunWithAMessage) {
-  ASSERT_NO_FATAL_FAILURE(StartClient(L"trust-unwritable"));
-  app_ = VorlekStart(L"trust-unwritable-app",
-                     {.worker = WorkerKind::FakeTransfer,
-                      .env = {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L"C:\\no-such-folder\\deeper\\"}}});
-  ASSERT_NE(app_.form, nullptr);
-  AddRows(app_, {TestMagnet(1), TestMagnet(2)});
-  PressSave(app_);
-  ASSERT_TRUE(Confirm(app_));
+  ASSERT_NO_FATAL_FAILURE(StartFakeTransferRun(
+      L"trust-unwritable", {{L"VORLEK_FAKE_RESULT", L"client9"}, {L"TEMP", L"C:\\no-such-folder\\deeper\\"}}, 2));
   const std::wstring message = AnswerBox(L"Vorlek", IDOK, app_.process.Pid(), 20s);
   EXPECT_EQ(message.rfind(L"无法写入临时文件", 0), 0u) << Narrow(message);
   EXPECT_NE(message.find(Widen(core::ExchangeFilePath("C:\\no-such-folder\\deeper\\"))), std::wstring::npos)
