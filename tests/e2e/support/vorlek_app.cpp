@@ -6,6 +6,22 @@
 #include "support/text_lines.h"
 
 namespace e2e {
+namespace {
+
+// What stands on the screen when the window does not show: a screenshot and the process's
+// top-level windows (a box it is waiting in, a window left hidden), for the failure message.
+std::string DescribeMissingWindow(const VorlekApp& app) {
+  std::wstring text = L"screen: " + ScreenSavePng(L"vorlek-did-not-show.png") + L"; its windows:";
+  for (HWND window : WindowsFind({.pid = app.process.Pid()})) {
+    wchar_t cls[128] = L"";
+    GetClassNameW(window, cls, int(std::size(cls)));
+    text += L" [" + std::wstring(cls) + L" \"" + HwndGetText(window) + L"\"" +
+            (IsWindowVisible(window) ? L" visible" : L" hidden") + L"]";
+  }
+  return Narrow(text);
+}
+
+}  // namespace
 
 HWND VorlekApp::KeywordBox() const { return Child(kIdKeywordBox); }
 HWND VorlekApp::ListView() const { return Child(kIdResultList); }
@@ -48,7 +64,7 @@ VorlekApp VorlekStart(const std::wstring& scratchName, const VorlekLaunch& launc
   EXPECT_TRUE(app.process) << "Vorlek.exe did not start";
   if (launch.waitForWindow && app.process) {
     app.form = WindowWait({.cls = kVorlekClass, .pid = app.process.Pid(), .visible_only = true}, 30s);
-    EXPECT_NE(app.form, nullptr) << "Vorlek's window did not show";
+    EXPECT_NE(app.form, nullptr) << "Vorlek's window did not show; " << (app.form ? "" : DescribeMissingWindow(app));
   }
   return app;
 }
